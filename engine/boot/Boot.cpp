@@ -1,0 +1,34 @@
+#include "engine/boot/Boot.h"
+
+#include "engine/anim/Module.h"
+#include "engine/audio/Module.h"
+#include "engine/content/Module.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Module.h"
+#include "engine/nav/Module.h"
+#include "engine/net/Module.h"
+#include "engine/physics/Module.h"
+#include "engine/platform/Module.h"
+#include "engine/render/Module.h"
+#include "engine/tween/Module.h"
+#include "engine/ui/Module.h"
+
+namespace engine {
+
+void Boot(const BootOptions& options) {
+  SceneManager::Install();
+  InstallContent();
+  InstallInput();
+  InstallTween();
+  InstallPhysics();
+  InstallNav();
+  InstallAnim();
+  InstallRender();
+  InstallUi();
+  InstallAudio();
+  InstallNet();
+  InstallPlatform();
+  (void)options;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Base of every behaviour attached to an Object. The engine calls the hooks in the frame order
+// Start (once, before the first Update), FixedUpdate, Update, LateUpdate; inactive objects get none.
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Object;
+class Transform;
+class Collider;
+class FieldVisitor;
+
+class Component : public Lifetime {
+ public:
+  virtual ~Component() = default;
+
+  Object* gameObject() const { return object_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnApplicationFocus(bool /*focus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Serializable fields, declared once: v("speed", speed); v("target", target);
+  virtual void Fields(FieldVisitor& /*v*/) {}
+
+  // Timed routines owned by this component; they stop when it is destroyed or its object is
+  // deactivated. The routine runs at once up to its first wait.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopAllCoroutines();
+
+  template <class T>
+  T* GetComponent() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+
+  // Engine bookkeeping.
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class Object;
+  friend class Scene;
+  friend class Engine;
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool destroying_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and OnDisable owed
+  size_t slot_ = static_cast<size_t>(-1);
+};
+
+}  // namespace engine
+
+// Object must follow for the templates above.
+#include "engine/core/Object.h"

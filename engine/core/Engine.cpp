@@ -1,0 +1,240 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct PendingDestroy {
+  Object* object;
+  Life life;
+  double atTime;  // < 0: this frame
+};
+
+struct World {
+  std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
+  std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  std::vector<Component*> components;  // creation order; null slots compacted at frame end
+  size_t nullSlots = 0;
+  std::vector<PendingDestroy> pendingObjects;
+  std::vector<std::pair<Component*, Life>> pendingComponents;
+  std::map<int, std::pair<Engine::Phase, std::function<void()>>> hooks;
+  int nextHook = 1;
+  double fixedAccumulator = 0;
+  bool componentsDirty = false;  // some component may still need Start
+};
+
+World& W() {
+  static World w;
+  return w;
+}
+
+void RunHooks(Engine::Phase phase) {
+  // Ids first: a hook may add or remove hooks.
+  std::vector<int> ids;
+  for (auto& [id, h] : W().hooks)
+    if (h.first == phase) ids.push_back(id);
+  for (int id : ids) {
+    auto it = W().hooks.find(id);
+    if (it != W().hooks.end()) it->second.second();
+  }
+}
+
+constexpr int kMaxFixedSteps = 8;
+
+}  // namespace
+
+int Engine::AddHook(Phase phase, std::function<void()> fn) {
+  int id = W().nextHook++;
+  W().hooks[id] = {phase, std::move(fn)};
+  return id;
+}
+
+void Engine::RemoveHook(int id) { W().hooks.erase(id); }
+
+Scene* Engine::ActiveScene() { return W().active.get(); }
+Scene* Engine::PersistentScene() { return W().persistent.get(); }
+
+std::vector<Scene*> LoadedScenes() { return {Engine::ActiveScene(), Engine::PersistentScene()}; }
+
+void Engine::ReplaceActiveScene(Scene* fresh) {
+  auto old = std::move(W().active);
+  W().active.reset(fresh);
+  // Pending destroys of the old scene's objects die with it.
+  old->DestroyAllNow();
+}
+
+const std::vector<Component*>& Engine::AllComponents() { return W().components; }
+
+void Engine::Register(Component* c) {
+  c->slot_ = W().components.size();
+  W().components.push_back(c);
+  W().componentsDirty = true;
+}
+
+void Engine::Unregister(Component* c) {
+  auto& list = W().components;
+  if (c->slot_ < list.size() && list[c->slot_] == c) {
+    list[c->slot_] = nullptr;
+    ++W().nullSlots;
+  }
+  c->slot_ = static_cast<size_t>(-1);
+}
+
+void Engine::QueueDestroy(Object* o, double atTime) {
+  W().pendingObjects.push_back({o, o->life(), atTime});
+  if (atTime < 0) o->destroying_ = true;
+}
+
+void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
+
+void Engine::RunStarts() {
+  if (!W().componentsDirty) return;
+  W().componentsDirty = false;
+  auto& list = W().components;
+  bool waiting = false;
+  // Index loop: Start may add components, which start in this pass too.
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || c->started_) continue;
+    if (c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    } else {
+      waiting = true;
+    }
+  }
+  if (waiting || W().componentsDirty) W().componentsDirty = true;
+}
+
+void Engine::RunFixedSteps() {
+  auto& w = W();
+  w.fixedAccumulator += Time::deltaTime;
+  int steps = 0;
+  while (w.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime && steps < kMaxFixedSteps) {
+    w.fixedAccumulator -= Time::fixedDeltaTime;
+    ++steps;
+    auto& list = w.components;
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+    RunHooks(Phase::Physics);
+  }
+  if (steps == kMaxFixedSteps) w.fixedAccumulator = 0;  // never spiral after a stall
+}
+
+void Engine::RunUpdate(bool late) {
+  auto& list = W().components;
+  size_t n = list.size();  // components added during the pass wait for their Start
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c || !c->started_ || !c->enabled_ || c->destroying_) continue;
+    if (!c->object_->activeInHierarchy() || c->object_->destroying_) continue;
+    if (late)
+      c->LateUpdate();
+    else
+      c->Update();
+  }
+}
+
+void Engine::EndOfFrame() {
+  auto& w = W();
+  // Components first, then objects whose time has come.
+  auto comps = std::move(w.pendingComponents);
+  w.pendingComponents.clear();
+  for (auto& [c, life] : comps)
+    if (life->alive) c->gameObject()->RemoveComponent(c);
+
+  std::vector<PendingDestroy> keep;
+  auto pending = std::move(w.pendingObjects);
+  w.pendingObjects.clear();
+  for (auto& p : pending) {
+    if (!p.life->alive) continue;
+    if (p.atTime < 0 || Time::time + 1e-6 >= p.atTime)
+      p.object->DestroyNow();
+    else
+      keep.push_back(p);
+  }
+  // Destroys queued by OnDestroy handlers run next frame.
+  for (auto& p : w.pendingObjects) keep.push_back(p);
+  w.pendingObjects = std::move(keep);
+  Compact();
+}
+
+void Engine::Compact() {
+  auto& w = W();
+  if (w.nullSlots == 0) return;
+  size_t j = 0;
+  for (size_t i = 0; i < w.components.size(); ++i) {
+    Component* c = w.components[i];
+    if (!c) continue;
+    c->slot_ = j;
+    w.components[j++] = c;
+  }
+  w.components.resize(j);
+  w.nullSlots = 0;
+}
+
+void Engine::Frame(float realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  Time::unscaledDeltaTime = std::min(realDelta, Time::maximumDeltaTime);
+  Time::deltaTime = Time::unscaledDeltaTime * Time::timeScale;
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += Time::unscaledDeltaTime;
+  ++Time::frameCount;
+
+  RunHooks(Phase::Input);
+  RunHooks(Phase::SceneLoad);
+  RunStarts();
+  RunFixedSteps();
+  RunUpdate(false);
+  Routines::Tick();
+  RunHooks(Phase::Tweens);
+  RunUpdate(true);
+  RunHooks(Phase::Render);
+  EndOfFrame();
+  RunHooks(Phase::FrameEnd);
+}
+
+void Engine::Reset() {
+  auto& w = W();
+  w.active->DestroyAllNow();
+  w.persistent->DestroyAllNow();
+  w.active = std::make_unique<Scene>("Untitled", -1);
+  w.pendingObjects.clear();
+  w.pendingComponents.clear();
+  Compact();
+  w.fixedAccumulator = 0;
+  Routines::Clear();
+  Time::Reset();
+  RunHooks(Phase::Reset);
+}
+
+void Engine::SendApplicationFocus(bool focus) {
+  auto list = W().components;
+  for (Component* c : list)
+    if (c && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  auto list = W().components;
+  for (Component* c : list)
+    if (c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Engine::SendApplicationQuit() {
+  auto list = W().components;
+  for (Component* c : list)
+    if (c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace engine {
+namespace {
+struct LogState {
+  std::map<int, Log::Sink> sinks;
+  int nextId = 1;
+  bool console = true;
+  std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &fclose};
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+const char* Prefix(LogLevel l) {
+  switch (l) {
+    case LogLevel::Warning: return "[warn] ";
+    case LogLevel::Error: return "[error] ";
+    default: return "";
+  }
+}
+}  // namespace
+
+void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::Write(LogLevel level, std::string_view line) {
+  auto& s = State();
+  std::string text(line);
+  if (s.console) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+  if (s.file) {
+    std::fprintf(s.file.get(), "%s%s\n", Prefix(level), text.c_str());
+    std::fflush(s.file.get());
+  }
+  // Copy: a sink may remove itself.
+  auto sinks = s.sinks;
+  for (auto& [id, sink] : sinks) sink(level, text);
+}
+
+int Log::AddSink(Sink sink) {
+  auto& s = State();
+  int id = s.nextId++;
+  s.sinks[id] = std::move(sink);
+  return id;
+}
+
+void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::SetConsole(bool on) { State().console = on; }
+
+bool Log::OpenFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) return false;
+  State().file.reset(f);
+  return true;
+}
+
+LogCapture::LogCapture() {
+  id_ = Log::AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+int LogCapture::Count(std::string_view fragment) const {
+  int n = 0;
+  for (auto& l : lines_)
+    if (l.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace engine

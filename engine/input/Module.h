@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+// Registers this folder's component types and frame hooks. Idempotent.
+void InstallInput();
+}  // namespace engine
