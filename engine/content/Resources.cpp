@@ -1,0 +1,82 @@
+#include "engine/content/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/Asset.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+std::string& RootDir() {
+  static std::string r = "assets";
+  return r;
+}
+std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache() {
+  static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> c;
+  return c;
+}
+bool Inside(const fs::path& root, const fs::path& p) {
+  auto r = fs::weakly_canonical(root);
+  auto q = fs::weakly_canonical(p);
+  auto rs = r.string(), qs = q.string();
+  return qs.compare(0, rs.size(), rs) == 0;
+}
+}  // namespace
+
+void Resources::SetRoot(const std::string& dir) {
+  RootDir() = dir;
+  ClearCache();
+}
+const std::string& Resources::Root() { return RootDir(); }
+
+std::string Resources::FindFile(const std::string& path, std::initializer_list<const char*> exts) {
+  fs::path root(RootDir());
+  fs::path base = root / path;
+  if (!Inside(root, base)) {
+    Log::Error("Resource path '" + path + "' is outside the assets directory");
+    return "";
+  }
+  std::error_code ec;
+  if (fs::is_regular_file(base, ec)) return base.string();
+  for (const char* e : exts) {
+    fs::path p = base;
+    p += e;
+    if (fs::is_regular_file(p, ec)) return p.string();
+  }
+  return "";
+}
+
+bool Resources::ReadText(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+std::map<std::type_index, Resources::ErasedLoader>& Resources::Loaders() {
+  static std::map<std::type_index, ErasedLoader> l;
+  return l;
+}
+
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& path) {
+  auto key = std::make_pair(type, path);
+  auto it = Cache().find(key);
+  if (it != Cache().end()) return it->second;
+  auto lit = Loaders().find(type);
+  if (lit == Loaders().end()) {
+    Log::Error("No loader for the resource kind of '" + path + "'");
+    return nullptr;
+  }
+  auto value = lit->second(path);
+  if (value) Cache()[key] = value;
+  return value;
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+}  // namespace engine
