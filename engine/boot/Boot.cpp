@@ -3,6 +3,8 @@
 #include "engine/anim/Module.h"
 #include "engine/audio/Module.h"
 #include "engine/content/Module.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Module.h"
 #include "engine/nav/Module.h"
@@ -28,7 +30,8 @@ void Boot(const BootOptions& options) {
   InstallAudio();
   InstallNet();
   InstallPlatform();
-  (void)options;
+  if (!options.assetsDir.empty()) Resources::SetRoot(options.assetsDir);
+  InstallSceneLoader();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to an Object. The engine calls the hooks in the frame order
-// Start (once, before the first Update), FixedUpdate, Update, LateUpdate; inactive objects get none.
+// Start (once, before the first Update), FixedUpdate, Update, LateUpdate; inactive objects get
+// none.
 #include <cstddef>
 #include <string>
 

@@ -44,7 +44,7 @@ class FieldVisitor {
   virtual void Bool(const char* name, bool& v) = 0;
   virtual void String(const char* name, std::string& v) = 0;
   virtual void Floats(const char* name, float* v, int count) = 0;  // vectors, colours
-  virtual void Rotation(const char* name, Quat& v) = 0;             // Euler degrees in documents
+  virtual void Rotation(const char* name, Quat& v) = 0;            // Euler degrees in documents
   virtual void Enum(const char* name, int& v) { Int(name, v); }
   virtual void ObjectRef(const char* name, RefSlot& slot) = 0;
   virtual void Resource(const char* name, ResourceSlot& slot) = 0;
@@ -57,7 +57,9 @@ class FieldVisitor {
 };
 
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 
 template <class T, class Enable = void>
 struct FieldIO;

@@ -18,9 +18,12 @@ LogState& State() {
 }
 const char* Prefix(LogLevel l) {
   switch (l) {
-    case LogLevel::Warning: return "[warn] ";
-    case LogLevel::Error: return "[error] ";
-    default: return "";
+    case LogLevel::Warning:
+      return "[warn] ";
+    case LogLevel::Error:
+      return "[error] ";
+    default:
+      return "";
   }
 }
 }  // namespace

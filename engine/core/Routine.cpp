@@ -31,11 +31,16 @@ bool g_ticking = false;
 
 bool Ready(const RoutineWait& w) {
   switch (w.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::Seconds: return Time::time + kEpsilon >= w.until;
-    case RoutineWait::Kind::Realtime: return Time::unscaledTime + kEpsilon >= w.until;
-    case RoutineWait::Kind::Until: return w.predicate();
-    case RoutineWait::Kind::Child: return !w.child || w.child->done || w.child->stopped;
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::Seconds:
+      return Time::time + kEpsilon >= w.until;
+    case RoutineWait::Kind::Realtime:
+      return Time::unscaledTime + kEpsilon >= w.until;
+    case RoutineWait::Kind::Until:
+      return w.predicate();
+    case RoutineWait::Kind::Child:
+      return !w.child || w.child->done || w.child->stopped;
   }
   return true;
 }

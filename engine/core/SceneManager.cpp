@@ -86,7 +86,9 @@ void StepLoads() {
 
 }  // namespace
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { S().buildList = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+  S().buildList = std::move(names);
+}
 const std::vector<std::string>& SceneManager::BuildList() { return S().buildList; }
 void SceneManager::SetJobFactory(JobFactory f) { S().factory = std::move(f); }
 

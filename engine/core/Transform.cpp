@@ -10,6 +10,8 @@ namespace {
 unsigned long long g_transformClock = 1;
 }
 
+const Life& LifeOf(const Transform* t) { return t->gameObject()->life(); }
+
 void Transform::Touch() { version_ = ++g_transformClock; }
 
 unsigned long long Transform::version() const {

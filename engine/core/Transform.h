@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -84,5 +85,8 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
 };
+
+// A Ref<Transform> lives as long as its object.
+const Life& LifeOf(const Transform* t);
 
 }  // namespace engine
