@@ -1,0 +1,7 @@
+#include "app/Runner.h"
+
+namespace app {
+
+void InstallGame(const Options&) {}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  CLI::App cli{"Ironpost"};
+  cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
+  cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--scene", o.scene, "Start scene (default Loading)");
+  uint64_t seed = 0;
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");
+  cli.add_option("--data-dir", o.dataDir, "Directory of the saved settings");
+  cli.add_option("--assets", o.assetsDir, "Directory of the game's content");
+  cli.add_option("--log", o.logFile, "Append log lines to FILE");
+  cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
+  cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
+  cli.add_option("--autoplay", o.autoplay, "Let a bot play: campaign");
+  cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B");
+  cli.add_option("--skill", o.skill, "Bot skill: default or novice");
+  cli.add_flag("--watch-ads", o.watchAds, "The bot watches rewarded videos");
+  cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
+  cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (seedOpt->count()) o.seed = seed;
+  return std::nullopt;
+}
+
+}  // namespace app
