@@ -192,7 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"list where number", R"({"objects": [{"id": 1, "name": "Crate",
           "components": [{"type": "Spawner", "fields": {"numbers": 4}}]}]})",
                   "'numbers': expected an array"},
-        ErrorCase{"not json", R"({"objects": [ {"id": 1, "name": "Crate",)", "not valid JSON"}));
+        ErrorCase{"not json", R"({"objects": [ {"id": 1, "name": "Crate",)", "not valid JSON"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
 
 TEST_F(TemplateTest, SelfIncludingTemplateStopsWithError) {
   Write("prefabs/Loop.json", R"({"objects": [{"id": 1, "template": "prefabs/Loop"}]})");
