@@ -14,6 +14,8 @@ const Life& LifeOf(const Transform* t) { return t->gameObject()->life(); }
 
 void Transform::Touch() { version_ = ++g_transformClock; }
 
+unsigned long long Transform::clock() { return g_transformClock; }
+
 unsigned long long Transform::version() const {
   unsigned long long v = version_;
   for (Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);

@@ -73,6 +73,8 @@ class Transform {
 
   // Bumped on every change of this transform or an ancestor (physics sync, render caches).
   unsigned long long version() const;
+  // The newest version handed out to any transform: unchanged means nothing moved anywhere.
+  static unsigned long long clock();
 
  private:
   friend class Object;
