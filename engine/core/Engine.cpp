@@ -125,7 +125,8 @@ void Engine::RunFixedSteps() {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = list[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+      // Like Update: an object marked for destruction gets no more steps.
+      if (c && c->started_ && c->isActiveAndEnabled() && !c->object_->destroying_) c->FixedUpdate();
     }
     RunHooks(Phase::Physics);
   }
