@@ -1,0 +1,16 @@
+#pragma once
+// Checks a level template against what the level flow relies on. Each problem is one clear line
+// naming the segment, wave or path; an empty list means the level can be played.
+#include <string>
+#include <vector>
+
+namespace game {
+
+class GameLevelData;
+
+// A built level (its enemy templates are looked up by path).
+std::vector<std::string> ValidateLevel(const GameLevelData& level);
+// A level template by resource path ("levels/Level1"): read, built without waking, checked.
+std::vector<std::string> ValidateLevelFile(const std::string& path);
+
+}  // namespace game

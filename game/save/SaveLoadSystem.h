@@ -1,0 +1,44 @@
+#pragma once
+// The process-wide save service: owns the live record's holder for the whole run and writes it
+// as JSON under the settings key "GameData" at the save moments.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/save/GameData.h"
+
+namespace game {
+
+class SaveLoadSystem : public engine::Component {
+ public:
+  static constexpr const char* GAME_DATA_KEY = "GameData";
+  // Where unreadable stored text is kept, so nothing the player had is destroyed.
+  static constexpr const char* CORRUPT_KEY = "GameData.corrupt";
+
+  // The one instance; created on an object "SaveLoadSystem" if none exists (not loaded).
+  static SaveLoadSystem* Instance();
+  // Takes Instance and initialises it; the record is loaded once per run.
+  static void CreateInstance();
+  // Runs CreateInstance once, right after the next scene has loaded (the app's first scene).
+  static void CreateInstanceAfterFirstScene();
+
+  // Survives scene changes, loads the holder resource, then LoadData.
+  void Initialize();
+  void LoadData();
+  // Writes the whole record (refused, with a log line, before the record was loaded).
+  void SaveData();
+  // A fresh record in memory; saved with the next SaveData.
+  void ResetData();
+  bool IsLoaded() const { return loaded_; }
+
+  // The holder of the live record; a fresh one until Initialize loads the stored record.
+  std::shared_ptr<GameData> Data = std::make_shared<GameData>();
+
+  void Awake() override;
+  void OnApplicationFocus(bool focus) override;
+
+ private:
+  bool initialized_ = false;
+  bool loaded_ = false;
+};
+
+}  // namespace game
