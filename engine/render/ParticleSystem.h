@@ -124,10 +124,9 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   bool playing_ = false;
   bool emitting_ = false;
-  float cycleTime_ = 0;   // time into the cycle, after the start delay
-  float delayLeft_ = 0;   // start delay still to wait
-  float emitCarry_ = 0;   // fractional particles owed by the rate
-  size_t nextBurst_ = 0;  // first burst of this cycle not yet fired
+  float cycleTime_ = 0;  // time into the cycle, after the start delay
+  float delayLeft_ = 0;  // start delay still to wait
+  float emitCarry_ = 0;  // fractional particles owed by the rate
 };
 
 }  // namespace engine
