@@ -56,8 +56,10 @@ class Ref {
   Life life_;
 };
 
+// Takes U* (not const U*) so that ref == ptr matches exactly instead of tying with the built-in
+// pointer comparison through the conversion.
 template <class T, class U>
-bool operator==(const Ref<T>& a, const U* b) {
+bool operator==(const Ref<T>& a, U* b) {
   return a.get() == b;
 }
 template <class T, class U>
