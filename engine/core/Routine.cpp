@@ -150,6 +150,7 @@ void Routines::Tick() {
   auto& entries = Entries();
   g_ticking = true;
   size_t n = entries.size();
+  bool ended = false;
   for (size_t i = 0; i < n; ++i) {
     Entry& e = entries[i];
     if (e.dead) continue;
@@ -162,6 +163,20 @@ void Routines::Tick() {
     if (e.lastFrame == Time::frameCount) continue;
     if (!Ready(e.h.promise().wait)) continue;
     Resume(i);
+    ended |= entries[i].dead;
+  }
+  // A nested routine is later in the list than the one awaiting it: hand back in the frame it
+  // ends, as a plain call would, instead of a frame late for each level of nesting.
+  while (ended) {
+    ended = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Entry& e = entries[i];
+      if (e.dead || e.lastFrame == Time::frameCount || e.state->stopped || OwnerGone(e)) continue;
+      const RoutineWait& w = e.h.promise().wait;
+      if (w.kind != RoutineWait::Kind::Child || !Ready(w)) continue;
+      Resume(i);
+      ended |= entries[i].dead;
+    }
   }
   g_ticking = false;
   std::erase_if(entries, [](const Entry& e) { return e.dead; });
