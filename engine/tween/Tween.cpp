@@ -198,7 +198,8 @@ double Shaped(const Rec& r, int64_t loop, double local) {
 bool Alive(uint32_t i) { return P().recs[i].alive; }
 
 bool TargetsAlive(const Rec& r) {
-  return (!r.life || r.life->alive) && (!r.guard || r.guard->alive);
+  if (r.life && !r.life->alive) return false;
+  return !r.guard || r.guard == r.life || r.guard->alive;
 }
 
 void Call(const std::function<void()>& fn) {
@@ -399,15 +400,15 @@ void Apply(Rec& r, double pos) {
         Vec3 a;
         for (int k = 0; k < 3; ++k) {
           double v = r.start[k] + r.change[k] * f;
-          if (inc) v = std::fmod(v, 360.0);  // same orientation, no precision drift
+          if (inc && std::abs(v) > 360.0) v = std::fmod(v, 360.0);  // keeps float precision
           a[k] = static_cast<float>(v);
         }
         q = math::Euler(a);
       } else {
         double angle = r.change[3] * f;
-        if (inc) angle = std::fmod(angle, 2.0 * math::kPi);
+        if (inc && std::abs(angle) > 2.0 * math::kPi) angle = std::fmod(angle, 2.0 * math::kPi);
         Quat s(r.start[0], r.start[1], r.start[2], r.start[3]);
-        q = glm::normalize(glm::angleAxis(static_cast<float>(angle), V3(r.change)) * s);
+        q = glm::angleAxis(static_cast<float>(angle), V3(r.change)) * s;  // the setter normalizes
       }
       if (r.kind == Kind::Rotate)
         r.transform->SetRotation(q);

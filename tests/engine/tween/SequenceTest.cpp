@@ -184,6 +184,30 @@ TEST_F(SequenceTest, KillByTargetAndCompleteFromACallback) {
   EXPECT_EQ(events.size(), 2u);
 }
 
+TEST_F(SequenceTest, SequencesNestAndEaseTheirTimeline) {
+  Sequence inner = Tweens::Sequence();
+  inner.Append(MoveX(10, 1.0f)).AppendCallback(Note("inner"));
+  Sequence outer = Tweens::Sequence();
+  outer.AppendCallback(Note("start"))
+      .Append(inner)
+      .Append(MoveY(4, 1.0f))
+      .SetEase(Ease::InQuad)
+      .OnComplete(Note("done"));
+  EXPECT_FLOAT_EQ(outer.Duration(), 2.0f);
+  RunSeconds(1.0f);
+  // Timeline time is 2 * 0.5^2 = 0.5 s.
+  EXPECT_NEAR(P().x, 5, 1e-2);
+  EXPECT_EQ(events, (std::vector<std::string>{"start"}));
+  RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(P().x, 10);  // 2 * 0.75^2 = 1.125 s
+  EXPECT_NEAR(P().y, 0.5f, 1e-2);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "inner"}));
+  RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(P().y, 4);
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "inner", "done"}));
+  EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(SequenceTest, NestedTweensAreDrivenOnlyByTheirSequence) {
   Tween child = MoveX(10, 1.0f);
   Sequence s = Tweens::Sequence();

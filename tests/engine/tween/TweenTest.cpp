@@ -23,11 +23,11 @@ class TweenTest : public testing_support::EngineTest {
 };
 
 TEST_F(TweenTest, MoveReachesTheEndOnTimeAndDies) {
-  int completed = 0;
-  Tween t =
-      Tweens::Move(obj->transform, Vec3(10, 0, 0), 1.0f).SetEase(Ease::Linear).OnComplete([&] {
-        ++completed;
-      });
+  int completed = 0, updates = 0;
+  Tween t = Tweens::Move(obj->transform, Vec3(10, 0, 0), 1.0f)
+                .SetEase(Ease::Linear)
+                .OnUpdate([&] { ++updates; })
+                .OnComplete([&] { ++completed; });
   EXPECT_TRUE(t.IsActive());
   EXPECT_EQ(Tweens::Count(), 1);
   RunFrames(30);
@@ -39,6 +39,7 @@ TEST_F(TweenTest, MoveReachesTheEndOnTimeAndDies) {
   RunFrames(1);
   EXPECT_FLOAT_EQ(X(), 10);
   EXPECT_EQ(completed, 1);
+  EXPECT_EQ(updates, 60);
   EXPECT_FALSE(t.IsActive());
   EXPECT_EQ(Tweens::Count(), 0);
   RunFrames(10);
