@@ -110,6 +110,9 @@ void Object::SetActive(bool active) {
 
 void Object::OnParentChanged() {
   Transform* p = transform.parent();
+  // A child lives in its root's scene: under a survivor it survives, under a level object it
+  // goes with the level.
+  if (p && p->gameObject()->scene_ != scene_) MoveToScene(p->gameObject()->scene_);
   RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }
 
