@@ -219,6 +219,28 @@ bool Eligible(const Collider* c, int layerMask, bool hitTriggers) {
 
 }  // namespace
 
+namespace {
+
+// Ray against an axis-aligned box: entry distance, or false when missed within maxT.
+inline bool SlabEntry(const btDbvtVolume& v, const Vec3& o, const Vec3& inv, float maxT,
+                      float& tEnter) {
+  const btVector3& lo = v.Mins();
+  const btVector3& hi = v.Maxs();
+  float t0 = 0, t1 = maxT;
+  for (int i = 0; i < 3; ++i) {
+    float a = (lo[i] - o[i]) * inv[i];
+    float b = (hi[i] - o[i]) * inv[i];
+    if (a > b) std::swap(a, b);
+    t0 = a > t0 ? a : t0;
+    t1 = b < t1 ? b : t1;
+    if (t0 > t1) return false;
+  }
+  tEnter = t0;
+  return true;
+}
+
+}  // namespace
+
 bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask,
                            bool hitTriggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
   if (colliders_.empty() || !(maxDistance > 0)) return false;
@@ -230,50 +252,70 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& dir, float maxDistanc
   float reach = glm::length(origin - boxCentre) + glm::length(boxHalf) + 1.0f;
   if (maxDistance < reach) reach = maxDistance;
 
-  struct Callback : btBroadphaseRayCallback {
-    Vec3 origin, dir;
-    float maxDistance;
-    int mask;
-    bool triggers;
-    RaycastHit best;
-    bool found = false;
-    std::vector<RaycastHit>* all = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-      Collider* c = ColliderOf(proxy);
-      if (!Eligible(c, mask, triggers)) return true;
-      float t;
-      Vec3 n;
-      if (!c->IntersectRay(origin, dir, t, n) || t > maxDistance) return true;
-      if (all) {
-        all->push_back({c, origin + dir * t, n, t});
-      } else if (!found || t < best.distance) {
-        best = {c, origin + dir * t, n, t};
-        found = true;
+  Vec3 inv;
+  for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0.0f ? 1e30f : 1.0f / dir[i];
+
+  // Walk Bullet's broadphase trees nearest box first; for the nearest hit, boxes that start
+  // beyond the best hit so far are skipped.
+  float best = reach;
+  bool found = false;
+  RaycastHit bestHit;
+  struct Entry {
+    const btDbvtNode* node;
+    float t;
+  };
+  thread_local std::vector<Entry> stack;
+  auto* bp = static_cast<btDbvtBroadphase*>(world()->getBroadphase());
+  for (const btDbvt& tree : bp->m_sets) {
+    float t;
+    if (!tree.m_root || !SlabEntry(tree.m_root->volume, origin, inv, best, t)) continue;
+    stack.clear();
+    stack.push_back({tree.m_root, t});
+    while (!stack.empty()) {
+      Entry e = stack.back();
+      stack.pop_back();
+      if (e.t > best) continue;
+      const btDbvtNode* n = e.node;
+      if (n->isleaf()) {
+        Collider* c = ColliderOf(static_cast<const btDbvtProxy*>(n->data));
+        if (!Eligible(c, layerMask, hitTriggers)) continue;
+        Vec3 normal;
+        if (!c->IntersectRay(origin, dir, t, normal) || t > maxDistance) continue;
+        if (all) {
+          all->push_back({c, origin + dir * t, normal, t});
+        } else if (!found || t < best) {
+          bestHit = {c, origin + dir * t, normal, t};
+          best = t;
+          found = true;
+        }
+        continue;
       }
-      return true;
+      float ta, tb;
+      bool ha = SlabEntry(n->childs[0]->volume, origin, inv, best, ta);
+      bool hb = SlabEntry(n->childs[1]->volume, origin, inv, best, tb);
+      // Nearer child on top.
+      if (ha && hb) {
+        if (ta < tb) {
+          stack.push_back({n->childs[1], tb});
+          stack.push_back({n->childs[0], ta});
+        } else {
+          stack.push_back({n->childs[0], ta});
+          stack.push_back({n->childs[1], tb});
+        }
+      } else if (ha) {
+        stack.push_back({n->childs[0], ta});
+      } else if (hb) {
+        stack.push_back({n->childs[1], tb});
+      }
     }
-  } cb;
-  cb.origin = origin;
-  cb.dir = dir;
-  cb.maxDistance = maxDistance;
-  cb.mask = layerMask;
-  cb.triggers = hitTriggers;
-  cb.all = all;
-  btVector3 from = Bt(origin);
-  btVector3 to = Bt(origin + dir * reach);
-  for (int i = 0; i < 3; ++i) {
-    cb.m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-    cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
   }
-  cb.m_lambda_max = reach;
-  world()->getBroadphase()->rayTest(from, to, cb);
   if (all) {
     std::sort(all->begin(), all->end(),
               [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
     return !all->empty();
   }
-  if (cb.found && nearest) *nearest = cb.best;
-  return cb.found;
+  if (found && nearest) *nearest = bestHit;
+  return found;
 }
 
 void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, int layerMask, bool hitTriggers,

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -218,6 +219,65 @@ TEST_F(RaycastTest, DegenerateQueriesFindNothing) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, -1));
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {NAN, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, AgreesWithTestingEveryColliderInTurn) {
+  // A crowded field of every shape, turned and scaled, some on another layer.
+  std::vector<Collider*> all;
+  for (int i = 0; i < 150; ++i) {
+    Object* o = Object::Create("c");
+    o->layer = i % 4 == 0 ? 8 : 0;
+    o->transform.SetPosition(
+        {Random::Range(-20.0f, 20.0f), Random::Range(-3.0f, 3.0f), Random::Range(-20.0f, 20.0f)});
+    o->transform.SetEulerAngles(
+        {Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)});
+    o->transform.SetLocalScale(Vec3(Random::Range(0.5f, 2.0f)));
+    Collider* c;
+    if (i % 3 == 0) {
+      auto* b = o->AddComponent<BoxCollider>();
+      b->SetSize({Random::Range(0.2f, 3.0f), Random::Range(0.2f, 3.0f), Random::Range(0.2f, 3.0f)});
+      c = b;
+    } else if (i % 3 == 1) {
+      auto* s = o->AddComponent<SphereCollider>();
+      s->SetRadius(Random::Range(0.2f, 1.5f));
+      c = s;
+    } else {
+      auto* k = o->AddComponent<CapsuleCollider>();
+      k->SetDirection(static_cast<CapsuleCollider::Direction>(i % 9 / 3));
+      k->SetRadius(Random::Range(0.2f, 1.0f));
+      k->SetHeight(Random::Range(0.5f, 4.0f));
+      c = k;
+    }
+    all.push_back(c);
+  }
+  int hits = 0;
+  for (int i = 0; i < 400; ++i) {
+    Vec3 from(Random::Range(-25.0f, 25.0f), Random::Range(-4.0f, 4.0f),
+              Random::Range(-25.0f, 25.0f));
+    Vec3 dir = glm::normalize(
+        Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-0.3f, 0.3f), Random::Range(-1.0f, 1.0f)));
+    float maxDistance = i % 2 ? 30.0f : Physics::Infinity;
+    int mask = i % 3 == 0 ? (1 << 8) : Physics::DefaultRaycastLayers;
+    RaycastHit expected;
+    expected.distance = Physics::Infinity;
+    for (Collider* c : all) {
+      RaycastHit h;
+      if (LayerMask::Contains(mask, c->gameObject()->layer) &&
+          c->Raycast(Ray(from, dir), h, maxDistance) && h.distance < expected.distance)
+        expected = h;
+    }
+    RaycastHit got;
+    bool hit = Physics::Raycast(from, dir, got, maxDistance, mask);
+    ASSERT_EQ(hit, expected.collider != nullptr) << "ray " << i;
+    if (!hit) continue;
+    ++hits;
+    EXPECT_EQ(got.collider, expected.collider) << "ray " << i;
+    EXPECT_NEAR(got.distance, expected.distance, 1e-4f);
+    auto every = Physics::RaycastAll(from, dir, maxDistance, mask);
+    ASSERT_FALSE(every.empty());
+    EXPECT_EQ(every.front().collider, expected.collider);
+  }
+  EXPECT_GT(hits, 100);
 }
 
 TEST_F(RaycastTest, ResetEmptiesTheWorld) {

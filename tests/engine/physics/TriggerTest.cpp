@@ -123,6 +123,22 @@ TEST_F(TriggerTest, TwoSolidsNeverFire) {
   EXPECT_EQ(zoneEars->heard.size(), 1u);
 }
 
+TEST_F(TriggerTest, PartsOfOneBodyDoNotTriggerEachOther) {
+  // A sensor child inside its own parent's body hears only outsiders.
+  Object* sensor = Object::Create("sensor", &body->gameObject()->transform);
+  auto* s = sensor->AddComponent<SphereCollider>();
+  s->SetIsTrigger(true);
+  s->SetRadius(1);
+  auto* ears = sensor->AddComponent<Listener>();
+  Step(3);
+  EXPECT_TRUE(ears->heard.empty());
+  EXPECT_TRUE(playerEars->heard.empty());
+  body->transform().SetPosition({1.8f, 0, 0});  // the sensor reaches the zone, the body not
+  Step();
+  EXPECT_EQ(ears->heard, (std::vector<std::string>{"zone"}));
+  EXPECT_TRUE(playerEars->heard.empty());
+}
+
 TEST_F(TriggerTest, SphereTriggerAgainstBox) {
   Object* s = Object::Create("pickup");
   s->transform.SetPosition({0, 5, 0});
