@@ -1,6 +1,7 @@
 // Waves and segments of whole levels, run by the level controller, player and enemies.
 #include <gtest/gtest.h>
 
+#include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
 #include "game/campaign/EnemyPoint.h"
@@ -272,6 +273,32 @@ TEST_F(SequenceTest, AMissingLevelIsLoggedNotFatal) {
   RunFrames(2);
   EXPECT_FALSE(gm()->levelData);
   EXPECT_TRUE(log.Contains("'levels/Level7' could not be built"));
+}
+
+TEST_F(SequenceTest, ShippedLevelOnePlaysToTheWin) {
+  engine::Resources::SetRoot(testing_support::AssetsDir());
+  engine::Resources::ClearCache();
+  engine::Object::Create("GameManager")->AddComponent<GameManager>()->player =
+      engine::Object::Create("Player")->AddComponent<game::Player>();
+  RunFrames(1);
+  ASSERT_TRUE(gm()->levelData);
+  TapToPlay();
+  ArriveAtCover(static_cast<int>(player().patrolPath.size()));
+  RunSeconds(2.1f);
+  EXPECT_EQ(level().currentWave, 1);
+  EXPECT_EQ(Living(), 6u);
+  KillAll(level());
+  ASSERT_EQ(level().currentSegment, 1);
+  EXPECT_EQ(gm()->currentGameState, GS::PLAYER_MOVING);
+  ArriveAtCover(static_cast<int>(player().patrolPath.size()));
+  RunSeconds(1.1f);
+  KillAll(level());
+  RunSeconds(2.1f);
+  ASSERT_EQ(Living(), 2u);  // the helicopter's soldiers
+  RunSeconds(12);
+  for (auto& e : level().enemyControlList) EXPECT_EQ(e->currentState, State::Patrol);
+  KillAll(level());
+  EXPECT_EQ(gm()->currentGameState, GS::WIN);
 }
 
 struct LevelChoice {

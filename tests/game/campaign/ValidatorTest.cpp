@@ -177,11 +177,15 @@ TEST_F(ValidatorTest, UnreadableFilesAreReportedNotFatal) {
 TEST_F(ValidatorTest, ShippedLevelsAreValid) {
   engine::Resources::SetRoot(testing_support::AssetsDir());
   engine::Resources::ClearCache();
-  for (int n = 1; n <= 3; ++n) {
-    std::string path = "levels/Level" + std::to_string(n);
-    auto errors = game::ValidateLevelFile(path);
+  int count = 0;
+  for (const auto& f : std::filesystem::directory_iterator(
+           std::filesystem::path(testing_support::AssetsDir()) / "levels")) {
+    if (f.path().extension() != ".json") continue;
+    ++count;
+    auto errors = game::ValidateLevelFile("levels/" + f.path().stem().string());
     EXPECT_TRUE(errors.empty()) << Joined(errors);
   }
+  EXPECT_GE(count, 3);
 }
 
 }  // namespace
