@@ -161,11 +161,13 @@ TEST_F(TriggerTest, HandlerMayDestroyOrDisableDuringDelivery) {
     }
   };
   zone->gameObject()->AddComponent<Killer>();
+  Ref<Object> zoneObject = zone->gameObject();
   body->transform().SetPosition({0, 0, 0});
   Step();
-  // The zone's own listener came first; the player was switched off before its turn.
-  EXPECT_EQ(zoneEars->heard.size(), 1u);
+  // The zone's listener and killer heard it; the player was switched off before its turn.
+  EXPECT_FALSE(zoneObject);
   EXPECT_FALSE(body->enabled());
+  EXPECT_TRUE(playerEars->heard.empty());
   Step(2);
   EXPECT_EQ(Physics::colliderCount(), 0);
 }
