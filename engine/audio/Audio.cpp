@@ -94,10 +94,13 @@ void RenderNull(float dt) {
   s.scratch.resize(size_t(kChunk) * VoiceRenderer::kChannels);
   while (frames > 0) {
     int n = std::min(frames, kChunk);
-    s.renderer.Render(s.scratch.data(), n);
-    if (s.capture)
+    if (s.capture) {
+      s.renderer.Render(s.scratch.data(), n);
       s.captured.insert(s.captured.end(), s.scratch.begin(),
                         s.scratch.begin() + size_t(n) * VoiceRenderer::kChannels);
+    } else {
+      s.renderer.Advance(n);
+    }
     frames -= n;
   }
   s.renderer.retired.clear();

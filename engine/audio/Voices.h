@@ -32,6 +32,8 @@ class VoiceRenderer {
   void Apply(std::vector<VoiceCommand>& cmds);
   // Overwrites out (frames * 2 floats) with the mix of every voice, then advances them.
   void Render(float* out, int frames);
+  // Advances every voice as Render would, without making samples (nobody listens).
+  void Advance(int frames);
   int VoiceCount() const { return int(voices_.size()); }
   // Clips of ended voices; the main thread releases them, so no clip is freed here.
   std::vector<std::shared_ptr<AudioClip>> retired;

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -115,16 +116,24 @@ TEST_F(Backend, SourcesBehaveTheSameWithAndWithoutADevice) {
 }
 
 TEST_F(Backend, NullBackendRendersWhatTheSourcesSay) {
-  // Voices in the null backend's mixer end on the frame isPlaying turns false.
-  auto clip = Dc(0.25f, 0.5f, 44100);
-  AudioSource* s = NewSource(clip);
-  s->pitch = 0.5f;
-  s->Play();
-  for (int f = 0; f < 70; ++f) {
-    RunFrames(1);
-    EXPECT_EQ(Audio::ActiveVoices() == 1, s->isPlaying()) << f;
-  }
-  EXPECT_FALSE(s->isPlaying());
+  // Voices in the null backend's mixer end on the frame isPlaying turns false, whether it makes
+  // samples (capturing) or only keeps time.
+  for (bool capture : {true, false})
+    for (float pitch : {0.5f, 1.37f, 2.9f}) {
+      Audio::SetCapture(capture);
+      AudioSource* s = NewSource(Dc(0.25f, 0.5f, 44100));
+      s->pitch = pitch;
+      s->Play();
+      int f = 0;
+      for (; f < 70 && s->isPlaying(); ++f) {
+        RunFrames(1);
+        EXPECT_EQ(Audio::ActiveVoices() == 1, s->isPlaying()) << f << " pitch " << pitch;
+      }
+      EXPECT_FALSE(s->isPlaying());
+      EXPECT_EQ(f, int(std::ceil(30 / pitch - 1e-4))) << pitch;
+      Object::Destroy(s->gameObject());
+      RunFrames(1);
+    }
 }
 
 TEST_F(Backend, UnknownDriverFallsBackToDummyWithALogLine) {
