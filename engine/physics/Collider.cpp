@@ -2,7 +2,10 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cmath>
+
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -42,10 +45,21 @@ void Collider::EnsurePose() const {
   const Transform& t = gameObject()->transform;
   unsigned long long v = t.version();
   if (v == poseVersion_ && !shapeDirty_) return;
+  Pose fresh;
+  fresh.rotation = t.rotation();
+  fresh.scale = glm::abs(t.lossyScale());
+  fresh.center = t.TransformPoint(LocalCenter());
+  Vec4 q(fresh.rotation.x, fresh.rotation.y, fresh.rotation.z, fresh.rotation.w);
+  if (!std::isfinite(glm::dot(fresh.center, fresh.center) + glm::dot(fresh.scale, fresh.scale) +
+                     glm::dot(q, q))) {
+    // A broken transform would poison queries and Bullet: keep the last good pose.
+    Log::Warning("Physics: '" + gameObject()->name + "' has a non-finite transform; its " +
+                 "collider stays where it was");
+    poseVersion_ = v;
+    return;
+  }
   Vec3 oldScale = pose_.scale;
-  pose_.rotation = t.rotation();
-  pose_.scale = glm::abs(t.lossyScale());
-  pose_.center = t.TransformPoint(LocalCenter());
+  pose_ = fresh;
   if (shapeDirty_ || pose_.scale != oldScale || poseVersion_ == ~0ull) {
     const_cast<Collider*>(this)->ComputeWorldShape();
     bulletShapeStale_ = true;

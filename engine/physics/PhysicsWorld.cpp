@@ -118,13 +118,13 @@ void PhysicsWorld::Write(Collider* c) {
     c->bulletShapeStale_ = false;
   }
   const auto& p = c->pose();
+  c->syncedVersion_ = c->gameObject()->transform.version();
+  ++c->stamp_;
   btTransform t;
   t.setOrigin(Bt(p.center));
   t.setRotation(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w));
   obj->setWorldTransform(t);
   if (obj->getBroadphaseHandle()) world()->updateSingleAabb(obj);
-  c->syncedVersion_ = c->gameObject()->transform.version();
-  ++c->stamp_;
 }
 
 void PhysicsWorld::Sync() {

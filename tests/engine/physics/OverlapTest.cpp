@@ -107,4 +107,16 @@ TEST_F(OverlapTest, ColliderHelpersAgreeWithThePose) {
   EXPECT_FALSE(b->Raycast(Ray({-10, 1, 0}, {1, 0, 0}), hit, 7));
 }
 
+TEST_F(OverlapTest, BrokenTransformKeepsTheLastGoodPose) {
+  auto* s = Make<SphereCollider>("s", {0, 0, 3});
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.6f).size(), 1u);
+  s->transform().SetPosition({NAN, 0, 0});
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.6f).size(), 1u);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}));
+  EXPECT_TRUE(log.Contains("non-finite transform"));
+  s->transform().SetPosition({0, 0, 10});
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 2.6f).empty());
+}
+
 }  // namespace
