@@ -6,6 +6,7 @@ void Time::Reset() {
   timeScale = 1;
   time = unscaledTime = 0;
   fixedDeltaTime = 0.02f;
+  maximumDeltaTime = 1.0f / 3.0f;
   frameCount = 0;
   targetFrameRate = 60;
 }
