@@ -2,6 +2,7 @@
 // The key-value settings store: integers and texts under string keys, written at once.
 // Backed by SQLite (WAL) in the data directory, or by memory for tests.
 // A key holds one type at a time: reading it as the other type gives the default.
+// Main thread only (the connection is opened without SQLite's mutexes).
 #include <memory>
 #include <string>
 

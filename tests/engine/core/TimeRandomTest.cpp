@@ -49,10 +49,14 @@ TEST_F(TimeTest, ClocksAndFrameCountAccumulate) {
   EXPECT_NEAR(Time::time, 1.5, 1e-5);
   EXPECT_NEAR(Time::unscaledTime, 2.0, 1e-5);
   EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0, 1e-5);
-  Engine::Reset();
+  Time::fixedDeltaTime = 0.01f;
+  Time::maximumDeltaTime = 1;
+  Engine::Reset();  // a test changing the clock leaves nothing behind
   EXPECT_EQ(Time::frameCount, 0);
   EXPECT_EQ(Time::time, 0);
   EXPECT_EQ(Time::timeScale, 1);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+  EXPECT_FLOAT_EQ(Time::maximumDeltaTime, 1.0f / 3.0f);
 }
 
 TEST_F(TimeTest, FixedStepsCountOverASecond) {
@@ -79,9 +83,6 @@ TEST_F(TimeTest, FixedStepsCountOverASecond) {
 }
 
 TEST_F(TimeTest, AStallRunsABoundedNumberOfStepsAndDoesNotSpiral) {
-  struct Restore {
-    ~Restore() { Time::maximumDeltaTime = 1.0f / 3.0f; }
-  } restore;
   int physics = 0;
   int hook = Engine::AddHook(Engine::Phase::Physics, [&] { ++physics; });
   Time::maximumDeltaTime = 1.0f;
