@@ -13,27 +13,32 @@ void SmoothPath::SetPoints(std::vector<Vec3> points, bool closed) {
   points_ = std::move(points);
   closed_ = closed;
   table_.clear();
+  first_.clear();
   ends_.clear();
   length_ = 0;
   int n = static_cast<int>(points_.size());
-  if (n >= 2) {
+  if (n >= 2)
     ends_ = {2.0f * points_[0] - points_[1],
              2.0f * points_[size_t(n - 1)] - points_[size_t(n - 2)]};
-  }
   int segs = Segments();
   if (segs == 0) return;
-  table_.reserve(size_t(segs * kSamples + 1));
   table_.push_back(0);
   float total = 0;
   for (int s = 0; s < segs; ++s) {
+    first_.push_back(static_cast<int>(table_.size()) - 1);
+    // Sample density by the segment's rough length (its chord and its neighbours').
+    float rough = glm::distance(P(s), P(s + 1)) +
+                  0.5f * (glm::distance(P(s - 1), P(s)) + glm::distance(P(s + 1), P(s + 2)));
+    int count = std::clamp(static_cast<int>(std::ceil(rough / kSampleSpacing)), 8, kMaxSamples);
     Vec3 prev = Evaluate(s, 0);
-    for (int k = 1; k <= kSamples; ++k) {
-      Vec3 p = Evaluate(s, float(k) / kSamples);
+    for (int k = 1; k <= count; ++k) {
+      Vec3 p = Evaluate(s, float(k) / float(count));
       total += glm::distance(prev, p);
       table_.push_back(total);
       prev = p;
     }
   }
+  first_.push_back(static_cast<int>(table_.size()) - 1);
   length_ = total;
 }
 
@@ -85,8 +90,11 @@ void SmoothPath::Locate(float d, int& seg, float& u) const {
   size_t i = j - 1;
   float span = table_[j] - table_[i];
   float frac = span > 1e-9f ? std::clamp((d - table_[i]) / span, 0.0f, 1.0f) : 0.0f;
-  seg = static_cast<int>(i / kSamples);
-  u = (float(i % kSamples) + frac) / kSamples;
+  // The segment holding sample interval i.
+  auto f = std::upper_bound(first_.begin(), first_.end() - 1, static_cast<int>(i));
+  seg = std::max(0, static_cast<int>(f - first_.begin()) - 1);
+  int begin = first_[size_t(seg)], count = first_[size_t(seg) + 1] - begin;
+  u = (float(static_cast<int>(i) - begin) + frac) / float(count);
 }
 
 Vec3 SmoothPath::PositionAt(float distance) const {
@@ -118,25 +126,28 @@ float SmoothPath::DistanceOfPoint(int i) const {
   int n = static_cast<int>(points_.size());
   if (n == 0 || table_.empty()) return 0;
   i = closed_ ? ((i % n) + n) % n : std::clamp(i, 0, n - 1);
-  return table_[std::min(size_t(i) * kSamples, table_.size() - 1)];
+  return table_[size_t(first_[size_t(std::min(i, static_cast<int>(first_.size()) - 1))])];
 }
 
 float SmoothPath::ClosestDistance(const Vec3& p) const {
   if (table_.size() < 2) return 0;
   float best = 0, bestD2 = std::numeric_limits<float>::max();
-  for (size_t j = 0; j + 1 < table_.size(); ++j) {
-    int seg = static_cast<int>(j / kSamples);
-    float u0 = float(j % kSamples) / kSamples;
-    Vec3 a = Evaluate(seg, u0), b = Evaluate(seg, u0 + 1.0f / kSamples);
-    Vec3 ab = b - a;
-    float t = glm::dot(ab, ab) > 1e-12f
-                  ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f)
-                  : 0.0f;
-    Vec3 q = a + ab * t;
-    float d2 = glm::dot(p - q, p - q);
-    if (d2 < bestD2) {
-      bestD2 = d2;
-      best = table_[j] + (table_[j + 1] - table_[j]) * t;
+  for (size_t s = 0; s + 1 < first_.size(); ++s) {
+    int begin = first_[s], count = first_[s + 1] - begin;
+    Vec3 a = Evaluate(int(s), 0);
+    for (int k = 0; k < count; ++k) {
+      size_t j = size_t(begin + k);
+      Vec3 b = Evaluate(int(s), float(k + 1) / float(count));
+      Vec3 ab = b - a;
+      float l2 = glm::dot(ab, ab);
+      float t = l2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / l2, 0.f, 1.f) : 0.0f;
+      Vec3 q = a + ab * t;
+      float d2 = glm::dot(p - q, p - q);
+      if (d2 < bestD2) {
+        bestD2 = d2;
+        best = table_[j] + (table_[j + 1] - table_[j]) * t;
+      }
+      a = b;
     }
   }
   return best;

@@ -32,7 +32,9 @@ class SmoothPath {
   float ClosestDistance(const Vec3& p) const;
 
  private:
-  static constexpr int kSamples = 48;  // per segment, for the arc-length table
+  // Arc-length table spacing; distances are interpolated linearly between samples.
+  static constexpr float kSampleSpacing = 0.1f;
+  static constexpr int kMaxSamples = 2048;  // per segment
   int Segments() const;
   const Vec3& P(int i) const;
   Vec3 Evaluate(int seg, float u) const;
@@ -42,7 +44,8 @@ class SmoothPath {
   std::vector<Vec3> points_;
   std::vector<Vec3> ends_;  // phantom points beyond an open path's ends
   bool closed_ = true;
-  std::vector<float> table_;  // arc length at each sample: segment * kSamples + k
+  std::vector<float> table_;  // arc length at each sample, all segments in a row
+  std::vector<int> first_;    // index in table_ of each segment's start, and a last end
   float length_ = 0;
 };
 
