@@ -1,4 +1,5 @@
 // Objects: destruction (now, delayed, with children), references, finding, messages.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,14 @@ using namespace engine;
 namespace {
 
 std::vector<std::string> g_log;
+std::map<std::string, int> g_updates;  // outlives the components
 using Events = std::vector<std::string>;
 
 class Named : public Component {
  public:
   explicit Named(std::string n = "x") : id(std::move(n)) {}
   std::string id;
-  int updates = 0;
-  void Update() override { ++updates; }
+  void Update() override { ++g_updates[id]; }
   void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
   void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
 };
@@ -30,6 +31,7 @@ class ObjectTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     g_log.clear();
+    g_updates.clear();
   }
 };
 
@@ -76,9 +78,9 @@ TEST_F(ObjectTest, MarkedObjectsAreSkippedForTheRestOfTheFrame) {
   Object* k = Object::Create("killer");
   Object* v = Object::Create("victim");
   k->AddComponent<Killer>()->victim = v;
-  auto* named = v->AddComponent<Named>("v");
+  v->AddComponent<Named>("v");
   RunFrames(1);  // Start for both, then the killer marks the victim before its Update
-  EXPECT_EQ(named->updates, 0);
+  EXPECT_EQ(g_updates.count("v"), 0u);
   EXPECT_EQ(g_log, (Events{"v.OnDisable", "v.OnDestroy"}));
 }
 
