@@ -92,8 +92,8 @@ void BM_Raycast10k(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * kRays);
-  state.counters["us_per_ray"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRays * 1e-6,
+  state.counters["per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["hit_share"] = static_cast<double>(hits) / kRays;
 }
@@ -109,8 +109,8 @@ void BM_Raycast10kMaskedEndless(benchmark::State& state) {
       hits += Physics::Raycast(f.origins[i], f.directions[i], hit, Physics::Infinity, 1 << 8);
     benchmark::DoNotOptimize(hits);
   }
-  state.counters["us_per_ray"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRays * 1e-6,
+  state.counters["per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Raycast10kMaskedEndless)->Unit(benchmark::kMillisecond);
@@ -130,8 +130,8 @@ void BM_BulletRayTest10k(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
   }
-  state.counters["us_per_ray"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kRays * 1e-6,
+  state.counters["per_ray"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kRays,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BulletRayTest10k)->Unit(benchmark::kMillisecond);
