@@ -109,7 +109,8 @@ SqliteSettings::Failure SqliteSettings::Setup(std::string& reason) {
   }
   // Everything is checked before anything is written, so a bad file is moved aside unchanged.
   // The first read of the file: one that is not a database fails here.
-  if ((rc = Query(db_, "SELECT type FROM sqlite_master WHERE name='settings'", rows)) != SQLITE_OK)
+  if ((rc = Query(db_, "SELECT type FROM sqlite_master WHERE name='settings' COLLATE NOCASE",
+                  rows)) != SQLITE_OK)
     return fail(rc, "reading the schema");
   bool hasTable = !rows.empty();
   if (hasTable) {
