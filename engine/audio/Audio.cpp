@@ -33,6 +33,7 @@ struct System {
 
   // SDL backend: the callback takes commands and gives back clips under a short lock.
   SDL_AudioDeviceID device = 0;
+  bool ownsSdlAudio = false;  // we started SDL's audio subsystem, so we stop it
   std::mutex lock;
   std::vector<VoiceCommand> handoff;
   std::vector<std::shared_ptr<AudioClip>> returned;
@@ -137,7 +138,13 @@ AudioBackendKind Audio::Init(AudioBackendKind kind, const AudioOptions& options)
   s.renderer.SetOutputRate(std::clamp(options.sampleRate, 8000, 192000));
   if (kind == AudioBackendKind::Null) return s.kind;
   std::string err;
-  if (!SDL_GetCurrentAudioDriver() && SDL_AudioInit(nullptr) != 0) err = SDL_GetError();
+  if (!SDL_GetCurrentAudioDriver()) {
+    // SDL_AUDIODRIVER, if set, picks the driver.
+    if (SDL_AudioInit(nullptr) == 0)
+      s.ownsSdlAudio = true;
+    else
+      err = SDL_GetError();
+  }
   if (SDL_GetCurrentAudioDriver()) {
     if (OpenDevice(options)) return s.kind;
     err = SDL_GetError();
@@ -146,10 +153,12 @@ AudioBackendKind Audio::Init(AudioBackendKind kind, const AudioOptions& options)
   if (!now || std::string(now) != "dummy") {
     Log::Warning("Audio: no sound device (" + err + "); falling back to SDL's dummy driver");
     SDL_AudioQuit();
-    if (SDL_AudioInit("dummy") == 0 && OpenDevice(options)) return s.kind;
+    s.ownsSdlAudio = SDL_AudioInit("dummy") == 0;
+    if (s.ownsSdlAudio && OpenDevice(options)) return s.kind;
     err = SDL_GetError();
   }
-  SDL_AudioQuit();
+  if (s.ownsSdlAudio) SDL_AudioQuit();
+  s.ownsSdlAudio = false;
   Log::Warning("Audio: SDL audio unavailable (" + err + "); using the null backend (silent)");
   return s.kind;
 }
@@ -159,7 +168,8 @@ void Audio::Shutdown() {
   if (s.device) {
     SDL_CloseAudioDevice(s.device);  // joins the audio thread
     s.device = 0;
-    SDL_AudioQuit();
+    if (s.ownsSdlAudio) SDL_AudioQuit();
+    s.ownsSdlAudio = false;
     // The renderer is ours again: take what the callback had not picked up yet.
     std::vector<VoiceCommand> pending;
     pending.swap(s.handoff);
