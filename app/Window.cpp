@@ -1,12 +1,30 @@
 #include "app/Runner.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
 
 namespace app {
 
 long long RunWindowed(const Options& o) {
-  // The window backend plugs in here.
-  engine::Log::Warning("No window backend in this build; running headless");
-  return RunHeadless(o);
+  using namespace engine;
+  if (!Window::Open(o.width, o.height)) {
+    Log::Warning("No display for a window; running headless");
+    return RunHeadless(o);
+  }
+  Renderer::Warmup();
+  long long n = 0;
+  while (Window::PumpEvents() && !Application::IsQuitRequested() &&
+         (o.frames == 0 || n < o.frames)) {
+    Engine::Frame(Window::deltaSeconds());
+    ++n;
+    Window::Present();
+  }
+  if (!o.screenshotFile.empty()) Screenshot::Write(o.screenshotFile);
+  Window::Close();
+  return n;
 }
 
 }  // namespace app

@@ -12,8 +12,10 @@
 #include "engine/physics/Module.h"
 #include "engine/platform/Module.h"
 #include "engine/render/Module.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Module.h"
 #include "engine/ui/Module.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -25,8 +27,10 @@ void Boot(const BootOptions& options) {
   InstallPhysics();
   InstallNav();
   InstallAnim();
-  InstallRender();
+  // The UI builds its draw list in the Render phase before the renderer draws it.
   InstallUi();
+  InstallRender();
+  Renderer::SetUiDrawList(&ui::UiSystem::DrawList());
   InstallAudio();
   InstallNet();
   InstallPlatform();
