@@ -1,10 +1,12 @@
+#include "engine/render/Window.h"
+
 #include "app/Runner.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/Window.h"
 
 namespace app {
 
@@ -14,6 +16,7 @@ long long RunWindowed(const Options& o) {
     Log::Warning("No display for a window; running headless");
     return RunHeadless(o);
   }
+  Audio::Init(AudioBackendKind::Sdl);
   Renderer::Warmup();
   long long n = 0;
   while (Window::PumpEvents() && !Application::IsQuitRequested() &&
@@ -23,6 +26,7 @@ long long RunWindowed(const Options& o) {
     Window::Present();
   }
   if (!o.screenshotFile.empty()) Screenshot::Write(o.screenshotFile);
+  Audio::Shutdown();
   Window::Close();
   return n;
 }

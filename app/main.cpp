@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     Settings::UseMemory();
   }
 
-  uint64_t seed = o.seed ? *o.seed
-                         : static_cast<uint64_t>(
-                               std::chrono::steady_clock::now().time_since_epoch().count());
+  uint64_t seed =
+      o.seed ? *o.seed
+             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
 
   BootOptions boot;
@@ -78,6 +78,6 @@ int main(int argc, char** argv) {
     if (!Report::WriteFile(o.reportFile, report)) return 3;
   }
   Engine::Reset();
-  Settings::Checkpoint();
+  Settings::Close();
   return 0;
 }

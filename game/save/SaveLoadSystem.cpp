@@ -120,4 +120,11 @@ void SaveLoadSystem::OnApplicationFocus(bool focus) {
   engine::Settings::Checkpoint();
 }
 
+void SaveLoadSystem::OnApplicationQuit() {
+  // Closing the desktop window need not take focus first: coins won since the last save
+  // would be lost.
+  SaveData();
+  engine::Settings::Checkpoint();
+}
+
 }  // namespace game

@@ -35,6 +35,7 @@ class SaveLoadSystem : public engine::Component {
 
   void Awake() override;
   void OnApplicationFocus(bool focus) override;
+  void OnApplicationQuit() override;
 
  private:
   bool initialized_ = false;

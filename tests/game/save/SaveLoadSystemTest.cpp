@@ -229,6 +229,16 @@ TEST_F(SaveTest, LosingFocusSavesAndRegainingDoesNot) {
   EXPECT_EQ(log.Count("Save Data"), 1);
 }
 
+TEST_F(SaveTest, QuittingSavesCoinsNotYetSaved) {
+  SaveLoadSystem* s = Start();
+  s->Data->AddCoin(30);
+  engine::Engine::SendApplicationQuit();
+  DataKeeper stored;
+  std::string error;
+  ASSERT_TRUE(game::ParseDataKeeper(Stored(), stored, error)) << error;
+  EXPECT_EQ(stored.Coin, 80);
+}
+
 TEST_F(SaveTest, SaveBeforeTheRecordIsLoadedDoesNotOverwriteProgress) {
   const std::string saved = R"({"<Coin>k__BackingField":900})";
   Settings::SetString("GameData", saved);
