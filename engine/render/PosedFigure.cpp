@@ -210,8 +210,10 @@ void PosedFigure::Build() {
     Transform* shin = Part(leg, left ? "ShinL" : "ShinR", {0, -thigh_, 0});
     Shape(shin, left ? "ShinLMesh" : "ShinRMesh", Mesh::Primitive::Cube, {0, -shin_ * 0.45f, 0},
           {limb * 1.1f, shin_ * 0.9f, limb * 1.15f}, &pantsColor);
-    Shape(shin, left ? "BootLMesh" : "BootRMesh", Mesh::Primitive::Cube,
-          {0, -shin_ + 0.03f * H, limb * 0.35f}, {limb * 1.2f, 0.06f * H, limb * 2.0f}, &bootColor);
+    // The ankle keeps the boot level with the body, so bent knees leave the sole flat.
+    Transform* foot = Part(shin, left ? "FootL" : "FootR", {0, -shin_, 0});
+    Shape(foot, left ? "BootLMesh" : "BootRMesh", Mesh::Primitive::Cube,
+          {0, 0.03f * H, limb * 0.35f}, {limb * 1.2f, 0.06f * H, limb * 2.0f}, &bootColor);
   }
 }
 
@@ -380,6 +382,8 @@ void PosedFigure::ApplyPose(Pose pa, float phaseA, Pose pb, float phaseB, float 
   set("LegR", {-a.legR, 0, a.legOutR});
   set("ShinL", {a.kneeL, 0, 0});
   set("ShinR", {a.kneeR, 0, 0});
+  set("FootL", {a.legL - a.kneeL, 0, 0});
+  set("FootR", {a.legR - a.kneeR, 0, 0});
 }
 
 void PosedFigure::LateUpdate() {

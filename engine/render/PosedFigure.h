@@ -57,7 +57,7 @@ class PosedFigure : public RenderComponent {
   // The pose currently shown (the dominant one during a blend).
   Pose currentPose() const { return shown_; }
   // Joint by name: Body, Hips, Spine, Head, ArmL, ForearmL, HandL, ArmR, ForearmR, HandR, LegL,
-  // ShinL, LegR, ShinR. Null before Awake.
+  // ShinL, FootL, LegR, ShinR, FootR. Null before Awake.
   Transform* Joint(std::string_view name) const;
 
  private:

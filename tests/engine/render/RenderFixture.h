@@ -15,10 +15,11 @@
 namespace render_test {
 
 class RenderTest : public testing_support::EngineTest {
- protected:
+ public:
   static constexpr int kWidth = 480;
   static constexpr int kHeight = 270;
 
+ protected:
   void SetUp() override;
   void TearDown() override;
 
