@@ -515,6 +515,15 @@ bool NavMesh::BakeNow(bool explicitCall) {
     if (tw * th <= 4096 || tileSize >= 4096) break;
     tileSize *= 2;
   }
+  // Shrink the tiles to fit the level: less border and empty area to voxelize.
+  float extent = std::max(in.bmax[0] - in.bmin[0], in.bmax[2] - in.bmin[2]);
+  int fit = static_cast<int>(std::ceil(extent / (float(std::max(tw, th)) * cfg.cs))) + 1;
+  if (fit >= 16 && fit < tileSize) {
+    tileSize = fit;
+    in.tileWorld = static_cast<float>(tileSize) * cfg.cs;
+    tw = std::max(1, static_cast<int>(std::ceil((in.bmax[0] - in.bmin[0]) / in.tileWorld)));
+    th = std::max(1, static_cast<int>(std::ceil((in.bmax[2] - in.bmin[2]) / in.tileWorld)));
+  }
   cfg.tileSize = tileSize;
   cfg.width = cfg.height = tileSize + cfg.borderSize * 2;
   int tileCount = tw * th;
