@@ -106,6 +106,7 @@ TEST_F(MaterialTest, LoadsFromJsonWithTextureAndNamedValues) {
 }
 
 struct BadMaterial {
+  const char* name;
   const char* text;
   const char* message;
 };
@@ -121,13 +122,14 @@ TEST_P(MaterialErrors, BadDocumentsGiveANamedErrorAndNoMaterial) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaterialErrors,
-    ::testing::Values(BadMaterial{"{not json", "not a JSON object"},
-                      BadMaterial{R"({"shader": "Glass"})", "'shader'"},
-                      BadMaterial{R"({"color": "#12"})", "'color': expected a colour"},
-                      BadMaterial{R"({"texture": "NoSuchPicture"})", "not found"},
-                      BadMaterial{R"({"offset": [1]})", "'offset'"},
-                      BadMaterial{R"({"floats": {"_A": "x"}})", "'floats._A'"},
-                      BadMaterial{R"({"colour": "#FFFFFF"})", "'colour': unknown key"}));
+    ::testing::Values(BadMaterial{"Syntax", "{not json", "not a JSON object"},
+                      BadMaterial{"Shader", R"({"shader": "Glass"})", "'shader'"},
+                      BadMaterial{"Colour", R"({"color": "#12"})", "'color': expected a colour"},
+                      BadMaterial{"Texture", R"({"texture": "NoSuchPicture"})", "not found"},
+                      BadMaterial{"Offset", R"({"offset": [1]})", "'offset'"},
+                      BadMaterial{"Float", R"({"floats": {"_A": "x"}})", "'floats._A'"},
+                      BadMaterial{"Key", R"({"colour": "#FFFFFF"})", "'colour': unknown key"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MaterialTest, MissingMaterialFileIsAnError) {
   EXPECT_FALSE(Resources::Load<Material>("materials/Nowhere"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -94,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{"Death2", Pose::Die}, MappingCase{"HideShoot", Pose::CrouchShoot},
                       MappingCase{"hide", Pose::Crouch}, MappingCase{"rope_climb", Pose::Hang},
                       MappingCase{"Fire", Pose::Shoot}, MappingCase{"InBoat", Pose::Sit},
-                      MappingCase{"dance", Pose::Stand}, MappingCase{"", Pose::Stand}));
+                      MappingCase{"dance", Pose::Stand}, MappingCase{"", Pose::Stand}),
+    [](const auto& info) {
+      std::string n = std::string(PosedFigure::PoseName(info.param.expected)) + "_";
+      for (const char* c = info.param.state; *c; ++c)
+        n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return n + "_" + std::to_string(info.index);
+    });
 
 TEST_F(PosedFigureTest, PosesMoveTheBodyAsNamed) {
   PosedFigure* f = MakeFigure();
