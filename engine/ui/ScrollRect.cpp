@@ -122,7 +122,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   RectTransform* vr = viewRect();
   if (!content || !vr || !isActiveAndEnabled()) return;
-  if (!vr->ScreenToLocal(e.position, pointerStart_)) return;
+  // From where the press landed, so the distance before the drag began is not lost.
+  if (!vr->ScreenToLocal(e.pressPosition, pointerStart_)) return;
   contentStart_ = content->anchoredPosition;
   dragging_ = true;
 }
