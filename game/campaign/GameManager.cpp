@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "game/campaign/GameCamera.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/LevelValidator.h"
 #include "game/campaign/Player.h"
@@ -82,9 +85,14 @@ engine::Routine GameManager::ShowWin() {
                     std::to_string(engine::Settings::GetInt("CurrentLevel")));
 }
 
+bool GameManager::IsPointerOverUIObject() {
+  return !engine::ui::EventSystem::RaycastAll(engine::Input::mousePosition()).empty();
+}
+
 void GameManager::Fields(engine::FieldVisitor& v) {
   v("currentGameState", currentGameState);
   v("player", player);
+  v("camScript", camScript);
   v("totalLevel", totalLevel);
   v("enemyRoot", enemyRoot);
 }

@@ -8,6 +8,7 @@
 
 namespace game {
 
+class GameCamera;
 class GameLevelData;
 class Player;
 
@@ -28,6 +29,7 @@ class GameManager : public engine::Component {
 
   GAME_STATE currentGameState = GAME_STATE::READY;
   engine::Ref<Player> player;
+  engine::Ref<GameCamera> camScript;  // the level camera
   int totalLevel = 30;
   engine::Ref<GameLevelData> levelData;
   engine::Ref<engine::Transform> enemyRoot;
@@ -44,6 +46,8 @@ class GameManager : public engine::Component {
   // Builds "levels/Level<n>"; a missing or invalid template is logged and leaves levelData empty.
   void LoadLevel(int levelNumber);
   void GameWin();
+  // True when a UI element lies under the current pointer position.
+  bool IsPointerOverUIObject();
 
   void Fields(engine::FieldVisitor& v) override;
 
