@@ -96,7 +96,7 @@ struct State {
   std::shared_ptr<Image> softCircle;
   std::unordered_map<uint64_t, GpuMesh> meshes;
   std::unordered_map<uint64_t, GpuTexture> textures;
-  const DrawList2D* uiList = nullptr;
+  std::function<const DrawList2D*()> uiSource;
   RenderStats stats;
   long long frame = 0;
   std::shared_ptr<Material> defaultSky;
@@ -860,6 +860,13 @@ void ReleaseGl() {
   glDeleteRenderbuffers(2, rbs);
 }
 
+// Everything but the UI source, which outlives contexts.
+void ResetState() {
+  auto ui = std::move(s.uiSource);
+  s = State{};
+  s.uiSource = std::move(ui);
+}
+
 bool InitGl(int w, int h) {
   s.es = !epoxy_is_desktop_gl();
   int version = epoxy_gl_version();
@@ -901,7 +908,7 @@ bool Renderer::CreateHeadless(int width, int height, ContextKind only) {
   s.kind = k;
   if (!InitGl(width, height)) {
     gl::DestroyOffscreenContext();
-    s = State{};
+    ResetState();
     return false;
   }
   InputInjector::SetScreenSize(size());
@@ -912,7 +919,7 @@ bool Renderer::AttachCurrentContext(int width, int height) {
   Shutdown();
   s.kind = ContextKind::Window;
   if (!InitGl(width, height)) {
-    s = State{};
+    ResetState();
     return false;
   }
   return true;
@@ -922,9 +929,7 @@ void Renderer::Shutdown() {
   if (s.kind == ContextKind::None) return;
   if (s.ready) ReleaseGl();
   bool offscreen = s.kind != ContextKind::Window;
-  const DrawList2D* ui = s.uiList;
-  s = State{};
-  s.uiList = ui;
+  ResetState();
   if (offscreen) gl::DestroyOffscreenContext();
 }
 
@@ -962,7 +967,7 @@ void Renderer::Render() {
     if (v.w <= 0 || v.h <= 0) continue;
     DrawView(v, c->clearFlags, c->backgroundColor, true);
   }
-  if (s.uiList) DrawUi(*s.uiList);
+  if (const DrawList2D* ui = uiDrawList()) DrawUi(*ui);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   if (s.frame % 60 == 0) EvictUnused();
@@ -1034,6 +1039,10 @@ void Renderer::Warmup() {
   s.stats = RenderStats{};
 }
 
+void Renderer::Finish() {
+  if (s.ready) glFinish();
+}
+
 Image Renderer::ReadPixels() {
   Image img;
   if (!s.ready) return img;
@@ -1049,8 +1058,16 @@ Image Renderer::ReadPixels() {
   return img;
 }
 
-void Renderer::SetUiDrawList(const DrawList2D* list) { s.uiList = list; }
-const DrawList2D* Renderer::uiDrawList() { return s.uiList; }
+void Renderer::SetUiDrawList(const DrawList2D* list) {
+  if (list)
+    s.uiSource = [list] { return list; };
+  else
+    s.uiSource = nullptr;
+}
+void Renderer::SetUiSource(std::function<const DrawList2D*()> source) {
+  s.uiSource = std::move(source);
+}
+const DrawList2D* Renderer::uiDrawList() { return s.uiSource ? s.uiSource() : nullptr; }
 const RenderStats& Renderer::stats() { return s.stats; }
 int Renderer::cachedTextureCount() { return static_cast<int>(s.textures.size()); }
 int Renderer::cachedMeshCount() { return static_cast<int>(s.meshes.size()); }

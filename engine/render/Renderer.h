@@ -5,6 +5,7 @@
 //
 // Nothing here needs a GPU until a context exists: Boot() never creates one. The app (or a test)
 // calls CreateHeadless() or opens a Window; from then on the Render phase draws each frame.
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -52,11 +53,17 @@ class Renderer {
   // Draws every shader and blend state once so the driver compiles them now (while loading)
   // rather than at the first real frame. Done by CreateHeadless and AttachCurrentContext.
   static void Warmup();
+  // Waits until the GPU has finished everything drawn so far (benchmarks).
+  static void Finish();
   // The last frame's pixels, RGBA8, row 0 at the bottom.
   static Image ReadPixels();
 
-  // The UI's list for this frame, drawn after the 3D views; null for none. Not owned.
+  // The UI's list, drawn after the 3D views; null for none. Not owned.
   static void SetUiDrawList(const DrawList2D* list);
+  // Or a function asked for the list at each draw (so a UI that builds on demand is never a
+  // frame behind); null for none.
+  static void SetUiSource(std::function<const DrawList2D*()> source);
+  // The list the next draw would use.
   static const DrawList2D* uiDrawList();
 
   static const RenderStats& stats();

@@ -108,6 +108,27 @@ TEST_F(RendererTest, UiModesSolidTextureAndMaskAndCornerColours) {
   EXPECT_LE(Renderer::stats().drawCalls, 2);
 }
 
+TEST_F(RendererTest, UiSourceIsAskedAtEveryDrawAndSurvivesANewContext) {
+  DrawList2D ui;
+  int asked = 0;
+  Renderer::SetUiSource([&] {
+    ++asked;
+    // Built on demand, as the UI does when its own hook has not run yet this frame.
+    ui.Clear();
+    Quad2D q = FullScreen(nullptr);
+    for (auto& c : q.colors) c = asked % 2 ? Color::Red() : Color::Green();
+    ui.quads.push_back(q);
+    return &ui;
+  });
+  EXPECT_TRUE(Near(Pixel(Frame(), kCx, kCy), {1, 0, 0}, 0.01f));
+  EXPECT_TRUE(Near(Pixel(Frame(), kCx, kCy), {0, 1, 0}, 0.01f));
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(Renderer::CreateHeadless(kWidth, kHeight));
+  EXPECT_TRUE(Near(Pixel(Frame(), kCx, kCy), {1, 0, 0}, 0.01f));
+  Renderer::SetUiSource(nullptr);
+  EXPECT_EQ(Renderer::uiDrawList(), nullptr);
+}
+
 TEST_F(RendererTest, SkyTurnsWithItsRotationProperty) {
   MakeCamera({0, 1, 0}, {0, 1.3f, 10});
   RenderSettings::skybox = Material::CreateSky();
