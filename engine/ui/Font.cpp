@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -75,7 +76,12 @@ Match Read(FcPattern* m) {
 }
 
 void InitFontconfig() {
-  static bool ok = FcInit() == FcTrue;
+  static bool ok = [] {
+    bool started = FcInit() == FcTrue;
+    // Without FcFini the library's configuration counts as a leak at exit.
+    if (started) std::atexit(FcFini);
+    return started;
+  }();
   if (!ok) {
     static bool logged = false;
     if (!logged) Log::Error("fontconfig failed to start");

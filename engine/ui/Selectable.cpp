@@ -157,9 +157,9 @@ void Toggle::OnEnable() {
   ShowGraphic();
 }
 
-void Toggle::OnDestroy() {
+// Destructors rather than OnDestroy: a component that never woke is destroyed without it.
+Toggle::~Toggle() {
   if (registeredIn_) registeredIn_->Unregister(this);
-  registeredIn_ = nullptr;
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {
@@ -204,10 +204,8 @@ void Toggle::Set(bool on, bool notify) {
 
 void ToggleGroup::Fields(FieldVisitor& v) { v("allowSwitchOff", allowSwitchOff); }
 
-void ToggleGroup::OnDestroy() {
-  auto list = toggles_;
-  toggles_.clear();
-  for (Toggle* t : list) t->SetGroup(nullptr);
+ToggleGroup::~ToggleGroup() {
+  for (Toggle* t : toggles_) t->registeredIn_ = nullptr;
 }
 
 void ToggleGroup::Register(Toggle* t) {

@@ -90,9 +90,9 @@ class Toggle : public Selectable, public IPointerClickHandler {
   Ref<ToggleGroup> group;
   UiEvent<bool> onValueChanged;
 
+  ~Toggle() override;
   void Awake() override;
   void OnEnable() override;
-  void OnDestroy() override;
   void Fields(FieldVisitor& v) override;
   void LateUpdate() override;
   void OnPointerClick(PointerEventData& e) override;
@@ -105,6 +105,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
  private:
   void Set(bool on, bool notify);
   void ShowGraphic();
+  friend class ToggleGroup;
   ToggleGroup* registeredIn_ = nullptr;
 };
 
@@ -112,8 +113,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 class ToggleGroup : public Component {
  public:
   bool allowSwitchOff = false;
+  ~ToggleGroup() override;
   void Fields(FieldVisitor& v) override;
-  void OnDestroy() override;
   void Register(Toggle* t);
   void Unregister(Toggle* t);
   // Another toggle of the group turned on.

@@ -130,8 +130,12 @@ TEST_F(UiTest, FilledImagesCoverTheirFillAmount) {
     img->fillAmount = k.amount;
     const DrawList2D& d = Draw();
     EXPECT_NEAR(TotalArea(d) / (r.width * r.height), k.area, 1e-3f);
-    if (k.inside.x <= 1) EXPECT_TRUE(Covered(d, r.min() + k.inside * r.size()));
-    if (k.outside.x <= 1) EXPECT_FALSE(Covered(d, r.min() + k.outside * r.size()));
+    if (k.inside.x <= 1) {
+      EXPECT_TRUE(Covered(d, r.min() + k.inside * r.size()));
+    }
+    if (k.outside.x <= 1) {
+      EXPECT_FALSE(Covered(d, r.min() + k.outside * r.size()));
+    }
     // The uvs follow the positions.
     for (const auto& q : d.quads)
       for (int i = 0; i < 4; ++i) {

@@ -147,7 +147,9 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     ASSERT_LE(chosen, c.maxSize);
     if (fitsAt(c.minSize)) {
       EXPECT_TRUE(fitsAt(chosen));
-      if (chosen < c.maxSize) EXPECT_FALSE(fitsAt(chosen + 1));
+      if (chosen < c.maxSize) {
+        EXPECT_FALSE(fitsAt(chosen + 1));
+      }
     } else {
       EXPECT_EQ(chosen, c.minSize);
     }
@@ -198,13 +200,25 @@ TEST_F(TextTest, AlignmentPlacesTheInkInTheRect) {
     t->alignment = static_cast<TextAnchor>(a);
     Rect ink = Ink();
     int col = a % 3, row = a / 3;
-    if (col == 0) EXPECT_NEAR(ink.xMin(), box.xMin(), 8);
-    if (col == 1) EXPECT_NEAR(ink.center().x, box.center().x, 8);
-    if (col == 2) EXPECT_NEAR(ink.xMax(), box.xMax(), 8);
+    if (col == 0) {
+      EXPECT_NEAR(ink.xMin(), box.xMin(), 8);
+    }
+    if (col == 1) {
+      EXPECT_NEAR(ink.center().x, box.center().x, 8);
+    }
+    if (col == 2) {
+      EXPECT_NEAR(ink.xMax(), box.xMax(), 8);
+    }
     // Lines include ascent and descent, so the ink sits a little inside.
-    if (row == 0) EXPECT_NEAR(ink.yMax(), box.yMax(), 20);
-    if (row == 1) EXPECT_NEAR(ink.center().y, box.center().y, 20);
-    if (row == 2) EXPECT_NEAR(ink.yMin(), box.yMin(), 20);
+    if (row == 0) {
+      EXPECT_NEAR(ink.yMax(), box.yMax(), 20);
+    }
+    if (row == 1) {
+      EXPECT_NEAR(ink.center().y, box.center().y, 20);
+    }
+    if (row == 2) {
+      EXPECT_NEAR(ink.yMin(), box.yMin(), 20);
+    }
     EXPECT_GT(ink.xMin(), box.xMin() - 8);
     EXPECT_LT(ink.xMax(), box.xMax() + 8);
   }
