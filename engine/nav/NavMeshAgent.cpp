@@ -267,6 +267,12 @@ void NavMeshAgent::AfterStep(float dt) {
       pathEnd_ = V(ag->corridor.getTarget());  // short of target_ on a partial path
       Halt();
       arrived_ = true;
+      if (stoppingDistance < kArrive) {
+        // Asked to stop on the point itself: step the last centimetres.
+        dtCrowdAgent* e = w.crowd->getEditableAgent(crowdIndex_);
+        e->corridor.movePosition(F(pathEnd_), w.query, &w.filter);
+        dtVcopy(e->npos, e->corridor.getPos());
+      }
     } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
       failed_ = true;
     }

@@ -92,6 +92,7 @@ struct LoopCase {
   float eventTime;  // < 0: no mid-clip event
   int ends, mids;   // expected after 3.5 clips
 };
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
 class LoopEvents : public AnimatorTest, public ::testing::WithParamInterface<LoopCase> {};
 

@@ -72,6 +72,7 @@ struct ObstacleCase {
   Vec3 size;
   float yaw;
 };
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
 
 class RouteAround : public NavTest, public ::testing::WithParamInterface<ObstacleCase> {};
 
@@ -121,7 +122,7 @@ TEST_F(NavTest, StoppingDistanceDecidesWhereTheAgentStops) {
     EXPECT_TRUE(a->pathPending() || a->hasPath());
     ASSERT_TRUE(RunUntilArrived(a, 10)) << stop;
     float d = glm::distance(a->transform().position(), Vec3(10, 0, 0));
-    EXPECT_LE(d, stop + 0.06f) << stop;
+    EXPECT_LE(d, stop == 0 ? 1e-3f : stop + 0.06f) << stop;
     EXPECT_GE(d, stop - 0.4f) << stop;
     Object::Destroy(a->gameObject());
     RunFrames(1);
