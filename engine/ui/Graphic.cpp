@@ -29,6 +29,23 @@ void Graphic::Fields(FieldVisitor& v) {
   v("raycastTarget", raycastTarget);
 }
 
+const std::vector<std::pair<IMeshModifier*, Component*>>& Graphic::meshModifiers() const {
+  const auto& comps = gameObject()->components();
+  bool stale = comps.size() != scannedCount_;
+  for (const Life& l : modifierLives_) stale = stale || !l->alive;
+  if (stale) {
+    modifiers_.clear();
+    modifierLives_.clear();
+    for (const auto& c : comps)
+      if (auto* m = dynamic_cast<IMeshModifier*>(c.get())) {
+        modifiers_.push_back({m, c.get()});
+        modifierLives_.push_back(c->life());
+      }
+    scannedCount_ = comps.size();
+  }
+  return modifiers_;
+}
+
 RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 void UiGradient::Fields(FieldVisitor& v) {

@@ -2,6 +2,7 @@
 // Graphics: interface components that produce quads. Each frame the layout asks every visible
 // graphic for its mesh in local units (relative to the pivot), lets the object's mesh modifiers
 // (gradients and the like) change it, then maps it to screen pixels for the draw list.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,8 @@ struct MeshContext {
   float pixelsPerUnit = 1;  // screen pixels per canvas unit (the root canvas's scale)
 };
 
+class IMeshModifier;
+
 class Graphic : public Component {
  public:
   Color color = Color::White();
@@ -54,10 +57,17 @@ class Graphic : public Component {
   void SetTint(Color c) { tint_ = c; }
   float fadeAlpha() const { return fadeAlpha_; }
   void SetFadeAlpha(float a) { fadeAlpha_ = a; }
+  // The mesh modifiers on this object, in component order (enabled or not).
+  const std::vector<std::pair<IMeshModifier*, Component*>>& meshModifiers() const;
 
  private:
   Color tint_ = Color::White();
   float fadeAlpha_ = 1;
+  // Cross-casting every component every frame is slow: found again only when the object's
+  // components change.
+  mutable std::vector<std::pair<IMeshModifier*, Component*>> modifiers_;
+  mutable std::vector<Life> modifierLives_;
+  mutable size_t scannedCount_ = static_cast<size_t>(-1);
 };
 
 // A component beside a graphic that changes its mesh each time it is built (while enabled).

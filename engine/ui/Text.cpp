@@ -374,10 +374,14 @@ TextSettings Text::settings() const {
 
 const TextLayout& Text::LayoutFor(const Rect& rect) {
   Font* f = resolvedFont();
-  Key key{text, f, f ? f->generation() : 0, settings(), rect};
-  if (layoutValid_ && key == layoutKey_) return layout_;
-  layoutKey_ = std::move(key);
-  layout_ = f ? LayoutText(*f, text, layoutKey_.s, rect) : TextLayout{};
+  TextSettings s = settings();
+  unsigned gen = f ? f->generation() : 0;
+  // Compared in place: copying the text every frame would cost an allocation.
+  if (layoutValid_ && layoutKey_.font == f && layoutKey_.generation == gen && layoutKey_.s == s &&
+      layoutKey_.rect == rect && layoutKey_.text == text)
+    return layout_;
+  layoutKey_ = Key{text, f, gen, s, rect};
+  layout_ = f ? LayoutText(*f, text, s, rect) : TextLayout{};
   layoutValid_ = true;
   quadsValid_ = false;
   return layout_;

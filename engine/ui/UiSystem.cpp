@@ -279,14 +279,13 @@ void UiSystem::BuildOnce() {
     st.mesh.Clear();
     g->PopulateMesh(st.mesh, rect, MeshContext{st.scales[i]});
     if (st.mesh.quads.empty()) continue;
-    for (auto& c : g->gameObject()->components())
-      if (auto* mod = dynamic_cast<IMeshModifier*>(c.get()); mod && c->enabled())
-        mod->ModifyMesh(st.mesh, rect);
+    for (auto& [mod, c] : g->meshModifiers())
+      if (c->enabled()) mod->ModifyMesh(st.mesh, rect);
     Color k = g->tint();
     k.a *= alpha;
     const Mat4& m = rt->laidOutMatrix();
     for (const UiQuad& q : st.mesh.quads) {
-      Quad2D out;
+      Quad2D& out = st.list.quads.emplace_back();
       Vec2 lo(1e30f), hi(-1e30f);
       for (int j = 0; j < 4; ++j) {
         out.corners[j] = Apply(m, q.pos[j]);
@@ -296,11 +295,13 @@ void UiSystem::BuildOnce() {
         out.colors[j] = Mul(q.color[j], k);
       }
       // Wholly clipped away.
-      if (hi.x <= e.clip.x || hi.y <= e.clip.y || lo.x >= e.clip.z || lo.y >= e.clip.w) continue;
+      if (hi.x <= e.clip.x || hi.y <= e.clip.y || lo.x >= e.clip.z || lo.y >= e.clip.w) {
+        st.list.quads.pop_back();
+        continue;
+      }
       out.texture = q.texture;
       out.alphaMask = q.alphaMask;
       out.clip = e.clip;
-      st.list.quads.push_back(out);
     }
   }
   st.builtFrame = Time::frameCount;
