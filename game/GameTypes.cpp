@@ -1,15 +1,24 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/campaign/AimController.h"
+#include "game/campaign/BulletHole.h"
 #include "game/campaign/EnemyPoint.h"
 #include "game/campaign/EnemyWave.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
+#include "game/campaign/PlayerHealthBar.h"
+#include "game/campaign/PlayerReloadBar.h"
+#include "game/campaign/ProjectileBullet.h"
+#include "game/campaign/ShootController.h"
+#include "game/campaign/SupplyManager.h"
+#include "game/campaign/WeaponPlayer.h"
 #include "game/enemies/Copter.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/save/SaveLoadSystem.h"
+#include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
 
 namespace game {
@@ -26,6 +35,16 @@ void RegisterGameTypes() {
   TypeRegistry::Register<EnemyController>("EnemyController");
   TypeRegistry::Register<EnemyHealth>("EnemyHealth");
   TypeRegistry::Register<Copter>("Copter");
+  TypeRegistry::Register<ShootController>("ShootController");
+  TypeRegistry::Register<WeaponPlayer>("WeaponPlayer");
+  TypeRegistry::Register<AimController>("AimController");
+  TypeRegistry::Register<Projectile>("Projectile");
+  TypeRegistry::Register<ProjectileBullet>("ProjectileBullet");
+  TypeRegistry::Register<BulletHole>("BulletHole");
+  TypeRegistry::Register<SupplyManager>("SupplyManager");
+  TypeRegistry::Register<PlayerHealthBar>("PlayerHealthBar");
+  TypeRegistry::Register<PlayerReloadBar>("PlayerReloadBar");
+  TypeRegistry::Register<AudioManager>("AudioManager");
 }
 
 }  // namespace game

@@ -1,0 +1,43 @@
+#include "game/campaign/BulletHole.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/enemies/CarHealth.h"
+#include "game/enemies/EnemyHealth.h"
+
+namespace game {
+namespace {
+
+EnemyHealth* RootHealth(engine::Collider* c) {
+  return c->transform().root()->gameObject()->GetComponent<EnemyHealth>();
+}
+
+}  // namespace
+
+void BulletHole::OnTriggerEnter(engine::Collider* other) {
+  if (!other || !other->CompareTag("Enemy")) return;
+  if (EnemyHealth* h = RootHealth(other); h && !h->dead) h->ExplosionKill();
+  if (CarHealth* car = other->GetComponent<CarHealth>(); car && !car->dead) car->Kill();
+}
+
+void BulletHole::StartBoom() {
+  std::vector<engine::Collider*> hits =
+      engine::Physics::OverlapSphere(transform().position(), kBoomRadius, destroyMask);
+  if (hits.empty()) return;
+  engine::Log::Info("BOMB " + hits.front()->gameObject()->name);
+  // A kill may remove colliders of the same enemy; hold them by Ref.
+  std::vector<engine::Ref<engine::Collider>> list(hits.begin(), hits.end());
+  for (auto& c : list)
+    if (c)
+      if (EnemyHealth* h = RootHealth(c.get()); h && !h->dead) h->ExplosionKill();
+}
+
+bool BulletHole::OnAnimationEvent(const std::string& name) {
+  if (name != "StartBoom") return false;
+  StartBoom();
+  return true;
+}
+
+}  // namespace game
