@@ -11,6 +11,7 @@
 #include "game/campaign/Player.h"
 #include "game/enemies/Copter.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/services/AudioManager.h"
 
 namespace game {
 namespace {
@@ -31,6 +32,7 @@ void GameLevelData::Init() {
   currentWave = currentSegment = currentPlayerPath = 0;
   currentEnemyInSegment = GetEnemiesTotalInSegment();
   GenEnemies();
+  SetMusicByLevel();
 }
 
 EnemyWave* GameLevelData::RunningWave() const {
@@ -95,6 +97,23 @@ const char* GameLevelData::LevelMusicName() const {
       return "carLevelMusic";
   }
   return "levelMusic";
+}
+
+void GameLevelData::SetMusicByLevel() {
+  AudioManager* audio = AudioManager::instance.get();
+  if (!audio) return;
+  switch (currentLevelType) {
+    case LevelType::PLAYER_RUN:
+      audio->PlayMusic(audio->levelMusic);
+      break;
+    case LevelType::PLAYER_BOSS:
+      audio->PlayMusic(audio->bossMusic);
+      break;
+    case LevelType::PLAYER_CAR:
+    case LevelType::PLAYER_TRAIN:
+      audio->PlayMusic(audio->carLevelMusic);
+      break;
+  }
 }
 
 void GameLevelData::Activate(EnemyBase* e, engine::Transform* point) {

@@ -53,6 +53,8 @@ class GameLevelData : public engine::Component {
   void GenEnemies();
   // The sound manager's music field for this kind of level.
   const char* LevelMusicName() const;
+  // Starts that music through the sound manager.
+  void SetMusicByLevel();
   // Sets every living enemy going towards the running wave's patrol points.
   void ActiveEnemies();
   // Boss levels: only the first enemy (the boss) is set going.
