@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 
 constexpr int kSegments = 12;  // around
-constexpr int kRings = 8;      // pole to pole
+constexpr int kRings = 6;      // pole to pole
 
 // Adds a triangle turned to face away from the origin (every primitive is convex around it).
 void AddOutward(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec2 ua, Vec2 ub, Vec2 uc) {

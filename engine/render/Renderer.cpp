@@ -51,7 +51,7 @@ struct SurfaceProgram {
 };
 struct SkyProgram {
   GLuint id = 0;
-  GLint invViewProj, top, horizon, bottom, cloud, exponent, rotation, tint;
+  GLint viewProj, top, horizon, bottom, cloud, exponent, rotation, tint;
 };
 struct SpriteProgram {
   GLuint id = 0;
@@ -87,7 +87,8 @@ struct State {
   SkyProgram sky;
   SpriteProgram sprite;
   UiProgram ui;
-  GLuint emptyVao = 0;
+  GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+  int skyIndices = 0;
   GLuint spriteVao = 0, spriteVbo = 0;
   size_t spriteCapacity = 0;  // vertices
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -203,7 +204,7 @@ bool BuildPrograms() {
   LOC(a, fog, "uFog");
   LOC(a, fogColor, "uFogColor");
   LOC(a, tex, "uTex");
-  LOC(b, invViewProj, "uInvViewProj");
+  LOC(b, viewProj, "uViewProj");
   LOC(b, top, "uTop");
   LOC(b, horizon, "uHorizon");
   LOC(b, bottom, "uBottom");
@@ -361,8 +362,42 @@ void EnsureUiCapacity(size_t quads) {
                idx.data(), GL_STATIC_DRAW);
 }
 
+// Unit directions in rings, denser near the horizon where the gradient turns fastest.
+void BuildSkyDome() {
+  const float rings[] = {-90, -40, -15, -6, -2, 0, 1.5f, 3.5f, 6, 9, 13, 18, 25, 34, 46, 62, 90};
+  const int segments = 48;
+  std::vector<Vec3> dirs;
+  for (float elev : rings)
+    for (int j = 0; j <= segments; ++j) {
+      float e = elev * math::kDeg2Rad, a = 2 * math::kPi * j / segments;
+      dirs.emplace_back(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
+    }
+  std::vector<uint16_t> idx;
+  const int ringCount = static_cast<int>(std::size(rings));
+  for (int i = 0; i + 1 < ringCount; ++i)
+    for (int j = 0; j < segments; ++j) {
+      auto at = [&](int r, int k) { return static_cast<uint16_t>(r * (segments + 1) + k); };
+      idx.insert(idx.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1),
+                             at(i, j + 1)});
+    }
+  s.skyIndices = static_cast<int>(idx.size());
+  glGenVertexArrays(1, &s.skyVao);
+  glGenBuffers(1, &s.skyVbo);
+  glGenBuffers(1, &s.skyIbo);
+  glBindVertexArray(s.skyVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.skyVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(Vec3)), dirs.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.skyIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+               idx.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
 bool CreateBuffers() {
-  glGenVertexArrays(1, &s.emptyVao);
+  BuildSkyDome();
   glGenVertexArrays(1, &s.spriteVao);
   glGenBuffers(1, &s.spriteVbo);
   glBindVertexArray(s.spriteVao);
@@ -589,8 +624,8 @@ void DrawSky(const View& v, const Material& m) {
   glUseProgram(p.id);
   Mat4 rot = v.view;
   rot[3] = Vec4(0, 0, 0, 1);
-  Mat4 inv = glm::inverse(v.proj * rot);
-  glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+  Mat4 vp = v.proj * rot;
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
   auto set3 = [](GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); };
   set3(p.top, m.GetColor("_TopColor"));
   set3(p.horizon, m.GetColor("_HorizonColor"));
@@ -601,8 +636,8 @@ void DrawSky(const View& v, const Material& m) {
   glUniform1f(p.exponent, std::max(e, 0.01f));
   glUniform1f(p.rotation, m.GetFloat("_Rotation"));
   glUniform4f(p.tint, m.color.r, m.color.g, m.color.b, 1);
-  glBindVertexArray(s.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(s.skyVao);
+  glDrawElements(GL_TRIANGLES, s.skyIndices, GL_UNSIGNED_SHORT, nullptr);
   ++s.stats.drawCalls;
 }
 
@@ -852,8 +887,10 @@ void ReleaseGl() {
     if (p) glDeleteProgram(p);
   GLuint bufs[] = {s.spriteVbo, s.uiVbo, s.uiIbo};
   glDeleteBuffers(3, bufs);
-  GLuint vaos[] = {s.emptyVao, s.spriteVao, s.uiVao};
+  GLuint vaos[] = {s.skyVao, s.spriteVao, s.uiVao};
   glDeleteVertexArrays(3, vaos);
+  GLuint skyBufs[] = {s.skyVbo, s.skyIbo};
+  glDeleteBuffers(2, skyBufs);
   if (s.white) glDeleteTextures(1, &s.white);
   if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
   GLuint rbs[] = {s.colorRb, s.depthRb};

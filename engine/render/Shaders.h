@@ -72,21 +72,11 @@ void main() {
 }
 )";
 
-// A triangle covering the screen at the far plane; the view direction comes from the inverse
-// of the rotation-only view-projection.
+// The sky: a dome of directions around the eye, coloured per vertex (a smooth gradient costs
+// almost nothing per pixel), drawn at the far plane.
 inline constexpr const char* kSkyVs = R"(
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = w.xyz / w.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFs = R"(
-in vec3 vDir;
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -94,20 +84,26 @@ uniform vec4 uCloud;
 uniform float uExponent;
 uniform float uRotation;
 uniform vec4 uTint;
-out vec4 fragColor;
+out vec3 vColor;
 void main() {
-  vec3 d = normalize(vDir);
-  float h = d.y;
+  float h = aDir.y;
   vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, uExponent))
                     : mix(uHorizon, uBottom, pow(-h, max(uExponent * 0.5, 0.05)));
-  // Soft cloud banks above the horizon: they show the sky turning.
-  float az = atan(d.x, d.z) + radians(uRotation);
+  // Cloud banks above the horizon: they show the sky turning.
+  float az = atan(aDir.x, aDir.z) + radians(uRotation);
   float band = sin(az * 3.0 + sin(az * 5.0) * 0.8) * 0.5 + 0.5;
   band *= sin(az * 7.0 + 1.3) * 0.25 + 0.75;
   float lift = smoothstep(0.02, 0.12, h) * (1.0 - smoothstep(0.25, 0.5, h));
   c = mix(c, uCloud.rgb, uCloud.a * lift * smoothstep(0.45, 0.85, band));
-  fragColor = vec4(c * uTint.rgb, 1.0);
+  vColor = c * uTint.rgb;
+  gl_Position = (uViewProj * vec4(aDir, 1.0)).xyww;
 }
+)";
+
+inline constexpr const char* kSkyFs = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Lines and particles: world-space vertices with colour, no lighting.
