@@ -15,6 +15,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/PosedFigure.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -115,9 +117,63 @@ void RadialFill(DrawList2D& list, Vec2 centre, float radius, float fill, Color c
   }
 }
 
+// What the test scene must show, whatever UI lies over it.
+void CheckScene(const Image& shot) {
+  // Not blank: many colours, real contrast.
+  std::vector<bool> seen(1 << 15, false);
+  int distinct = 0;
+  float lo = 1, hi = 0;
+  for (int y = 0; y < shot.height; y += 2)
+    for (int x = 0; x < shot.width; x += 2) {
+      const uint8_t* p = shot.At(x, y);
+      int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+      if (!seen[key]) ++distinct, seen[key] = true;
+      float l = Luma(Pixel(shot, x, y));
+      lo = std::min(lo, l);
+      hi = std::max(hi, l);
+    }
+  EXPECT_GT(distinct, 60);
+  EXPECT_GT(hi - lo, 0.5f);
+
+  // The crate: its top face catches the sun, its sides less.
+  Object* crate = Object::Find("Crate");
+  ASSERT_NE(crate, nullptr);
+  auto face = [&](Vec3 localNormal) {
+    Vec3 c = crate->transform.TransformPoint(localNormal * 0.5f);
+    Vec2 s = ScreenOf(c);
+    return Mean(shot, static_cast<int>(s.x), static_cast<int>(s.y), 2);
+  };
+  Vec3 top = face({0, 1, 0}), front = face({0, 0, -1}), right = face({1, 0, 0});
+  EXPECT_GT(Luma(top), Luma(front) + 0.08f) << Str(top) << " vs " << Str(front);
+  EXPECT_GT(Luma(top), Luma(right) + 0.04f) << Str(top) << " vs " << Str(right);
+  // Still the crate's own orange, not sky or ground.
+  EXPECT_GT(top.r, top.b + 0.2f) << Str(top);
+
+  // Sky: lighter towards the horizon, deeper blue overhead.
+  Vec3 camPos = Camera::main()->transform().position();
+  Vec2 high = ScreenOf(camPos + Vec3(0, std::tan(18 * math::kDeg2Rad), 1) * 100.0f);
+  Vec2 low = ScreenOf(camPos + Vec3(0, std::tan(3 * math::kDeg2Rad), 1) * 100.0f);
+  ASSERT_GT(high.y, low.y);
+  ASSERT_LT(high.y, shot.height);
+  Vec3 skyHigh = Mean(shot, shot.width / 2, static_cast<int>(high.y), 1);
+  Vec3 skyLow = Mean(shot, shot.width / 2, static_cast<int>(low.y), 1);
+  EXPECT_GT(Luma(skyLow), Luma(skyHigh) + 0.05f) << Str(skyLow) << " vs " << Str(skyHigh);
+  EXPECT_GT(skyHigh.b - skyHigh.r, skyLow.b - skyLow.r + 0.05f);
+
+  // The figure stands where the scene put it, in its blue shirt.
+  Object* soldier = Object::Find("Soldier");
+  ASSERT_NE(soldier, nullptr);
+  auto* fig = soldier->GetComponent<PosedFigure>();
+  ASSERT_NE(fig, nullptr);
+  EXPECT_EQ(fig->currentPose(), PosedFigure::Pose::Shoot);
+  Vec2 chest = ScreenOf(fig->Joint("Spine")->TransformPoint({0, 0.3f, 0}));
+  Vec3 shirt = Mean(shot, static_cast<int>(chest.x), static_cast<int>(chest.y), 1);
+  EXPECT_GT(shirt.b, shirt.r + 0.1f) << Str(shirt);
+}
+
 class SceneScreenshot : public RenderTest {};
 
-TEST_F(SceneScreenshot, SceneAndUiLandWhereTheyShould) {
+TEST_F(SceneScreenshot, HandBuiltDrawListOverTheScene) {
   LoadSceneDocument("RenderTest");
   // A sky without cloud banks, so the gradient is all there is above the horizon.
   RenderSettings::skybox = Material::CreateSky();
@@ -161,58 +217,9 @@ TEST_F(SceneScreenshot, SceneAndUiLandWhereTheyShould) {
   Image shot = Frame();
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
-  ASSERT_TRUE(WritePng("render_scene.png", shot));
+  ASSERT_TRUE(WritePng("render_scene_drawlist.png", shot));
 
-  // Not blank: many colours, real contrast.
-  std::vector<bool> seen(1 << 15, false);
-  int distinct = 0;
-  float lo = 1, hi = 0;
-  for (int y = 0; y < kHeight; y += 2)
-    for (int x = 0; x < kWidth; x += 2) {
-      const uint8_t* p = shot.At(x, y);
-      int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
-      if (!seen[key]) ++distinct, seen[key] = true;
-      float l = Luma(Pixel(shot, x, y));
-      lo = std::min(lo, l);
-      hi = std::max(hi, l);
-    }
-  EXPECT_GT(distinct, 60);
-  EXPECT_GT(hi - lo, 0.5f);
-
-  // The crate: its top face catches the sun, its sides less.
-  Object* crate = Object::Find("Crate");
-  ASSERT_NE(crate, nullptr);
-  auto face = [&](Vec3 localNormal) {
-    Vec3 c = crate->transform.TransformPoint(localNormal * 0.5f);
-    Vec2 s = ScreenOf(c);
-    return Mean(shot, static_cast<int>(s.x), static_cast<int>(s.y), 2);
-  };
-  Vec3 top = face({0, 1, 0}), front = face({0, 0, -1}), right = face({1, 0, 0});
-  EXPECT_GT(Luma(top), Luma(front) + 0.08f) << Str(top) << " vs " << Str(front);
-  EXPECT_GT(Luma(top), Luma(right) + 0.04f) << Str(top) << " vs " << Str(right);
-  // Still the crate's own orange, not sky or ground.
-  EXPECT_GT(top.r, top.b + 0.2f) << Str(top);
-
-  // Sky: lighter towards the horizon, deeper blue overhead.
-  Vec3 camPos = Camera::main()->transform().position();
-  Vec2 high = ScreenOf(camPos + Vec3(0, std::tan(18 * math::kDeg2Rad), 1) * 100.0f);
-  Vec2 low = ScreenOf(camPos + Vec3(0, std::tan(3 * math::kDeg2Rad), 1) * 100.0f);
-  ASSERT_GT(high.y, low.y);
-  ASSERT_LT(high.y, kHeight);
-  Vec3 skyHigh = Mean(shot, kWidth / 2, static_cast<int>(high.y), 1);
-  Vec3 skyLow = Mean(shot, kWidth / 2, static_cast<int>(low.y), 1);
-  EXPECT_GT(Luma(skyLow), Luma(skyHigh) + 0.05f) << Str(skyLow) << " vs " << Str(skyHigh);
-  EXPECT_GT(skyHigh.b - skyHigh.r, skyLow.b - skyLow.r + 0.05f);
-
-  // The figure stands where the scene put it, in its blue shirt.
-  Object* soldier = Object::Find("Soldier");
-  ASSERT_NE(soldier, nullptr);
-  auto* fig = soldier->GetComponent<PosedFigure>();
-  ASSERT_NE(fig, nullptr);
-  EXPECT_EQ(fig->currentPose(), PosedFigure::Pose::Shoot);
-  Vec2 chest = ScreenOf(fig->Joint("Spine")->TransformPoint({0, 0.3f, 0}));
-  Vec3 shirt = Mean(shot, static_cast<int>(chest.x), static_cast<int>(chest.y), 1);
-  EXPECT_GT(shirt.b, shirt.r + 0.1f) << Str(shirt);
+  CheckScene(shot);
 
   // UI: solid quad, gradient ends, radial quarter, clip edge.
   EXPECT_TRUE(Near(Mean(shot, 42, 32), {0.9f, 0.1f, 0.1f}, 0.02f)) << Str(Mean(shot, 42, 32));
@@ -254,6 +261,47 @@ TEST_F(SceneScreenshot, SceneAndUiLandWhereTheyShould) {
   ASSERT_TRUE(LoadImageFile("render_scene_again.png", again));
   ASSERT_EQ(again.pixels.size(), shot.pixels.size());
   EXPECT_EQ(again.pixels, shot.pixels);
+}
+
+TEST_F(SceneScreenshot, SceneWithItsInterfaceComponents) {
+  Renderer::SetUiSource([] { return &ui::UiSystem::DrawList(); });
+  LoadSceneDocument("RenderTest");
+  RenderSettings::skybox = Material::CreateSky();
+  RenderSettings::skybox->SetColor("_CloudColor", Color::Clear());
+  Image shot = Frame();
+  ASSERT_TRUE(WritePng("render_scene.png", shot));
+  CheckScene(shot);
+
+  auto rectOf = [](const char* name) {
+    Object* o = Object::Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->GetComponent<ui::RectTransform>()->screenRect() : ui::Rect{};
+  };
+  // The reload ring: a quarter from twelve o'clock clockwise, in its yellow.
+  ui::Rect ring = rectOf("Reload Ring");
+  ASSERT_GT(ring.width, 20);
+  Vec2 c(ring.x + ring.width / 2, ring.y + ring.height / 2);
+  float q = ring.width / 5;
+  Vec3 yellow(1, 0xD2 / 255.0f, 0x1A / 255.0f);
+  EXPECT_TRUE(Near(Mean(shot, int(c.x + q), int(c.y + q), 1), yellow, 0.03f));
+  EXPECT_FALSE(Near(Mean(shot, int(c.x - q), int(c.y + q), 1), yellow, 0.2f));
+  EXPECT_FALSE(Near(Mean(shot, int(c.x + q), int(c.y - q), 1), yellow, 0.2f));
+  EXPECT_FALSE(Near(Mean(shot, int(c.x - q), int(c.y - q), 1), yellow, 0.2f));
+
+  // Each text line puts glyph pixels of its colour inside its box, with the scene between.
+  auto count = [&](const ui::Rect& r, Vec3 colour) {
+    int hits = 0, all = 0;
+    for (int y = int(r.y); y < int(r.yMax()); ++y)
+      for (int x = int(r.x); x < int(r.xMax()); ++x, ++all)
+        hits += Near(Pixel(shot, x, y), colour, 0.04f);
+    return std::pair{hits, all};
+  };
+  auto [title, titleAll] = count(rectOf("Title"), {1, 1, 1});
+  auto [greeting, greetingAll] = count(rectOf("Greeting"), {0x66 / 255.0f, 0xE0 / 255.0f, 1});
+  EXPECT_GT(title, 80);
+  EXPECT_LT(title, titleAll / 3);
+  EXPECT_GT(greeting, 60);
+  EXPECT_LT(greeting, greetingAll / 3);
 }
 
 }  // namespace
