@@ -56,7 +56,7 @@ json LevelDocument(const LevelSpec& spec) {
       }
       for (int i = 0; i < ws.points; ++i)
         points.push_back({{"ref", add(name + "Point" + std::to_string(i), waveId,
-                                      json::array({{{"type", "EnemyPoint"}}}), float(i))}});
+                                      json::array({{{"type", "EnemyPoint"}}}), float(20 + i))}});
       objects[waveIndex]["components"] = json::array({{{"type", "EnemyWave"},
                                                        {"fields",
                                                         {{"enemyGenPoint", gens},
