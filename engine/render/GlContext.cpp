@@ -1,7 +1,9 @@
 #include "engine/render/GlContext.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/egl.h>
+#include <link.h>
 
 #include <cstring>
 
@@ -112,12 +114,42 @@ bool CreateSdl(std::string& error) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define IRONPOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define IRONPOST_ASAN 1
+#endif
+#endif
+
+void PinGlLibraries() {
+#if IRONPOST_ASAN
+  // Whatever GL pieces are loaded now (driver, dispatch, LLVM) stay loaded.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* n = info->dlpi_name;
+        if (n && *n &&
+            (std::strstr(n, "_dri.so") || std::strstr(n, "libGL") || std::strstr(n, "libEGL") ||
+             std::strstr(n, "glapi") || std::strstr(n, "libLLVM") || std::strstr(n, "gallium")))
+          dlopen(n, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 Renderer::ContextKind CreateOffscreenContext(Renderer::ContextKind prefer, std::string& error) {
   using K = Renderer::ContextKind;
   DestroyOffscreenContext();
   std::string eglErr, sdlErr;
-  if (prefer != K::SdlOffscreen && CreateEgl(eglErr)) return g.kind = K::EglSurfaceless;
-  if (prefer != K::EglSurfaceless && CreateSdl(sdlErr)) return g.kind = K::SdlOffscreen;
+  if (prefer != K::SdlOffscreen && CreateEgl(eglErr))
+    g.kind = K::EglSurfaceless;
+  else if (prefer != K::EglSurfaceless && CreateSdl(sdlErr))
+    g.kind = K::SdlOffscreen;
+  if (g.kind != K::None) {
+    PinGlLibraries();
+    return g.kind;
+  }
   error.clear();
   if (!eglErr.empty()) error += "EGL surfaceless: " + eglErr;
   if (!sdlErr.empty()) error += (error.empty() ? "" : "; ") + sdlErr;

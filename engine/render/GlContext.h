@@ -11,5 +11,9 @@ namespace engine::gl {
 Renderer::ContextKind CreateOffscreenContext(Renderer::ContextKind prefer, std::string& error);
 // Releases the context made above (no-op for a window's context).
 void DestroyOffscreenContext();
+// Under AddressSanitizer: keeps the loaded GL libraries loaded for good (call with a context).
+// Unloaded, the memory their statics held reads as leaks at exit (a new context loads them again).
+// No-op otherwise.
+void PinGlLibraries();
 
 }  // namespace engine::gl

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -216,6 +217,7 @@ bool Window::Open(int width, int height, const std::string& title) {
     Close();
     return false;
   }
+  gl::PinGlLibraries();
   // Vsync where the driver offers it; Present paces to the target rate either way.
   SDL_GL_SetSwapInterval(1);
   SDL_GL_GetDrawableSize(w.window, &w.drawW, &w.drawH);
