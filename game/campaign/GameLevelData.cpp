@@ -132,7 +132,9 @@ void GameLevelData::Activate(EnemyBase* e, engine::Transform* point) {
   }
   e->Init();
   e->TargetToPatrol(point);
-  if (EnemyPoint* p = PointOf(point)) p->isTargeted = true;
+  // A sniper never moves and holds no point: it stays free for the others.
+  if (e->currentType != EnemyBase::ENEMY_TYPE::Sniper)
+    if (EnemyPoint* p = PointOf(point)) p->isTargeted = true;
 }
 
 void GameLevelData::ActiveEnemies() {
