@@ -3,11 +3,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/campaign/AimController.h"
 #include "game/campaign/BulletHole.h"
+#include "game/campaign/CameraBehaviour.h"
 #include "game/campaign/EnemyPoint.h"
 #include "game/campaign/EnemyWave.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
+#include "game/campaign/GameCamera.h"
 #include "game/campaign/Player.h"
+#include "game/campaign/Rope.h"
 #include "game/campaign/PlayerHealthBar.h"
 #include "game/campaign/PlayerReloadBar.h"
 #include "game/campaign/ProjectileBullet.h"
@@ -17,6 +20,8 @@
 #include "game/enemies/Copter.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/menu/BgManager.h"
+#include "game/menu/OpenScene.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
@@ -45,6 +50,12 @@ void RegisterGameTypes() {
   TypeRegistry::Register<PlayerHealthBar>("PlayerHealthBar");
   TypeRegistry::Register<PlayerReloadBar>("PlayerReloadBar");
   TypeRegistry::Register<AudioManager>("AudioManager");
+  TypeRegistry::Register<CameraBehaviour>("CameraBehaviour");
+  TypeRegistry::Register<GameCamera>("GameCamera");
+  TypeRegistry::Register<Rope>("Rope");
+  TypeRegistry::Register<BgManager>("BgManager");
+  TypeRegistry::Register<OpenScene>("OpenScene");
+  GameManager::InstallReport();
 }
 
 }  // namespace game
