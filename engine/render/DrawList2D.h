@@ -1,6 +1,7 @@
 #pragma once
 // What the UI hands the renderer each frame: textured, tinted quads in screen pixels (origin
-// bottom-left), drawn in order after the 3D view.
+// bottom-left), drawn in order after the 3D view. Colours and textures are straight (not
+// premultiplied) alpha. A quad's corners may coincide (two equal corners draw a triangle).
 #include <vector>
 
 #include "engine/core/Math.h"
