@@ -96,7 +96,7 @@ TEST_F(AudioManagerTest, ALaterManagerIsRemovedAndTheMusicPlaysOnAcrossScenes) {
 
 // The shipped sound service: every source and clip set, every recipe renders a sound.
 TEST_F(AudioManagerTest, TheShippedManagerHasASoundForEverySource) {
-  engine::Object* o = engine::Instantiate(engine::LoadTemplate("Audio/AudioManager").get());
+  engine::Object* o = engine::Instantiate(engine::LoadTemplate("prefabs/services/AudioManager").get());
   ASSERT_NE(o, nullptr);
   auto* a = o->GetComponent<AudioManager>();
   ASSERT_NE(a, nullptr);
