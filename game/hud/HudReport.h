@@ -1,0 +1,9 @@
+#pragma once
+// The "hud" section of the run report: which panels show, the texts a player reads, the star
+// fills, the weapon slots, and the screen rectangles (pixels, origin bottom-left) of the main
+// elements.
+#include <nlohmann/json_fwd.hpp>
+
+namespace game {
+void WriteHudReport(nlohmann::ordered_json& report);
+}  // namespace game

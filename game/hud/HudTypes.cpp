@@ -1,0 +1,67 @@
+#include "game/hud/HudTypes.h"
+
+#include "engine/content/Report.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiEvent.h"
+#include "game/hud/CinematicBars.h"
+#include "game/hud/GameLose.h"
+#include "game/hud/GameMenu.h"
+#include "game/hud/GameWin.h"
+#include "game/hud/HudActions.h"
+#include "game/hud/HudReport.h"
+#include "game/hud/HudScreenFixture.h"
+#include "game/hud/MainButton.h"
+#include "game/hud/UIManager.h"
+#include "game/localization/GameMultiLang.h"
+#include "game/menu/LevelItem.h"
+#include "game/menu/SSTools.h"
+#include "game/services/AdManager.h"
+#include "game/services/StartPlugin.h"
+
+namespace game {
+
+void RegisterHudTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using engine::TypeRegistry;
+  using engine::ui::UiMethods;
+  TypeRegistry::Register<UIManager>("UIManager");
+  TypeRegistry::Register<GameMenu>("GameMenu");
+  TypeRegistry::Register<MainButton>("MainButton");
+  TypeRegistry::Register<GameWin>("GameWin");
+  TypeRegistry::Register<GameLose>("GameLose");
+  TypeRegistry::Register<CinematicBars>("CinematicBars");
+  TypeRegistry::Register<HudActions>("HudActions");
+  TypeRegistry::Register<HudScreenFixture>("HudScreenFixture");
+  TypeRegistry::Register<LevelItem>("LevelItem");
+  TypeRegistry::Register<RemoveClone>("RemoveClone");
+  TypeRegistry::Register<GameMultiLang>("GameMultiLang");
+  TypeRegistry::Register<AdManager>("AdManager");
+  TypeRegistry::Register<StartPlugin>("StartPlugin");
+
+  UiMethods::Register<UIManager>("UIManager", "ShowShopMenu", &UIManager::ShowShopMenu);
+  UiMethods::Register<UIManager>("UIManager", "ShowLevelSelection", &UIManager::ShowLevelSelection);
+  UiMethods::Register<UIManager>("UIManager", "HideLevelSelection", &UIManager::HideLevelSelection);
+  UiMethods::Register<UIManager>("UIManager", "ShowLeaderboard", &UIManager::ShowLeaderboard);
+  UiMethods::Register<UIManager>("UIManager", "OnPauseButton", &UIManager::OnPauseButton);
+  UiMethods::Register<UIManager>("UIManager", "OnResumeButton", &UIManager::OnResumeButton);
+  UiMethods::Register<UIManager>("UIManager", "Replay", &UIManager::Replay);
+  UiMethods::Register<UIManager>("UIManager", "NextLevel", &UIManager::NextLevel);
+  UiMethods::Register<GameMenu>("GameMenu", "ShowSupply", &GameMenu::ShowSupply);
+  UiMethods::Register<GameMenu>("GameMenu", "GetCoin", &GameMenu::GetCoin);
+  UiMethods::Register<GameMenu>("GameMenu", "OnGetShield", &GameMenu::OnGetShield);
+  UiMethods::Register<GameMenu>("GameMenu", "OnGetHat", &GameMenu::OnGetHat);
+  UiMethods::Register<GameMenu>("GameMenu", "SelectWeapon", &GameMenu::SelectWeapon);
+  UiMethods::Register<GameMenu>("GameMenu", "OnVideoCoinReward", &GameMenu::OnVideoCoinReward);
+  UiMethods::Register<GameWin>("GameWin", "OnContinue", &GameWin::OnContinue);
+  UiMethods::Register<GameWin>("GameWin", "X2RewardBtn", &GameWin::X2RewardBtn);
+  UiMethods::Register<HudActions>("HudActions", "TapToPlay", &HudActions::TapToPlay);
+  UiMethods::Register<HudActions>("HudActions", "ContinuesBtn", &HudActions::ContinuesBtn);
+  UiMethods::Register<LevelItem>("LevelItem", "LoadLevel", &LevelItem::LoadLevel);
+  UiMethods::Register<AdManager>("AdManager", "OpenAdUrl", &AdManager::OpenAdUrl);
+
+  engine::Report::AddContributor([](nlohmann::ordered_json& r) { WriteHudReport(r); });
+}
+
+}  // namespace game
