@@ -22,6 +22,7 @@
 #include "game/enemies/EnemyHealth.h"
 #include "game/menu/BgManager.h"
 #include "game/menu/OpenScene.h"
+#include "game/hud/HudTypes.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<BgManager>("BgManager");
   TypeRegistry::Register<OpenScene>("OpenScene");
   GameManager::InstallReport();
+  RegisterHudTypes();
 }
 
 }  // namespace game
