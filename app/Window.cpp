@@ -17,7 +17,6 @@ long long RunWindowed(const Options& o) {
     return RunHeadless(o);
   }
   Audio::Init(AudioBackendKind::Sdl);
-  Renderer::Warmup();
   long long n = 0;
   while (Window::PumpEvents() && !Application::IsQuitRequested() &&
          (o.frames == 0 || n < o.frames)) {

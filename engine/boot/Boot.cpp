@@ -30,7 +30,7 @@ void Boot(const BootOptions& options) {
   // The UI builds its draw list in the Render phase before the renderer draws it.
   InstallUi();
   InstallRender();
-  Renderer::SetUiDrawList(&ui::UiSystem::DrawList());
+  Renderer::SetUiSource([] { return &ui::UiSystem::DrawList(); });
   InstallAudio();
   InstallNet();
   InstallPlatform();
