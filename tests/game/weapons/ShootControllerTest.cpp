@@ -356,5 +356,18 @@ TEST_P(CharacterTemplateTest, CarriesThePlayerPartsAndFiresItsGuns) {
 
 INSTANTIATE_TEST_SUITE_P(Characters, CharacterTemplateTest, testing::Values(0, 1, 2));
 
+TEST_F(ShootControllerTest, TheThreeCharactersWearDifferentColours) {
+  std::vector<engine::Color> shirts;
+  for (int i = 0; i < 3; ++i) {
+    engine::Object* c = engine::Instantiate(
+        engine::LoadTemplate("prefabs/characters/Character" + std::to_string(i)).get());
+    ASSERT_NE(c, nullptr);
+    shirts.push_back(c->GetComponent<engine::PosedFigure>()->shirtColor);
+  }
+  EXPECT_FALSE(shirts[0] == shirts[1]);
+  EXPECT_FALSE(shirts[1] == shirts[2]);
+  EXPECT_FALSE(shirts[0] == shirts[2]);
+}
+
 }  // namespace
 }  // namespace weapons_test
