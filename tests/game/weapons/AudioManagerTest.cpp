@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "game/campaign/GameLevelData.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/weapons/WeaponsFixture.h"
 
@@ -94,9 +95,44 @@ TEST_F(AudioManagerTest, ALaterManagerIsRemovedAndTheMusicPlaysOnAcrossScenes) {
   EXPECT_GT(first->musicPlayer->time(), 0.9f);
 }
 
+struct MusicCase {
+  game::GameLevelData::LevelType type;
+  const char* clip;
+};
+
+class LevelMusicTest : public AudioManagerTest, public testing::WithParamInterface<MusicCase> {};
+
+TEST_P(LevelMusicTest, TheLevelStartsItsKindOfMusic) {
+  AudioManager* a = MakeAudio();
+  auto clip = [](const char* name) {
+    auto c = engine::AudioClip::Create(name, 44100, 1, 44100);
+    return AudioManager::Clip(c);
+  };
+  a->levelMusic = clip("levelMusic");
+  a->bossMusic = clip("bossMusic");
+  a->carLevelMusic = clip("carLevelMusic");
+  auto* level = engine::Object::Create("Level")->AddComponent<game::GameLevelData>();
+  level->currentLevelType = GetParam().type;
+  level->SetMusicByLevel();
+  ASSERT_NE(a->musicPlayer->clip.get(), nullptr);
+  EXPECT_EQ(a->musicPlayer->clip->name, GetParam().clip);
+  EXPECT_TRUE(a->musicPlayer->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LevelMusicTest,
+    testing::Values(MusicCase{game::GameLevelData::LevelType::PLAYER_RUN, "levelMusic"},
+                    MusicCase{game::GameLevelData::LevelType::PLAYER_BOSS, "bossMusic"},
+                    MusicCase{game::GameLevelData::LevelType::PLAYER_CAR, "carLevelMusic"},
+                    MusicCase{game::GameLevelData::LevelType::PLAYER_TRAIN, "carLevelMusic"}),
+    [](const testing::TestParamInfo<MusicCase>& i) {
+      return std::string(i.param.clip) + std::to_string(static_cast<int>(i.param.type));
+    });
+
 // The shipped sound service: every source and clip set, every recipe renders a sound.
 TEST_F(AudioManagerTest, TheShippedManagerHasASoundForEverySource) {
-  engine::Object* o = engine::Instantiate(engine::LoadTemplate("prefabs/services/AudioManager").get());
+  engine::Object* o =
+      engine::Instantiate(engine::LoadTemplate("prefabs/services/AudioManager").get());
   ASSERT_NE(o, nullptr);
   auto* a = o->GetComponent<AudioManager>();
   ASSERT_NE(a, nullptr);
