@@ -337,9 +337,11 @@ void GameManager::TapToPlay() {
 void GameManager::HideProtection(bool hat) {
   PlayerHealthBar* bar = player ? player->healthBar.get() : nullptr;
   if (!bar) return;
-  if (bar->greenBar) bar->greenBar->gameObject()->SetActive(false);
   engine::Object* icon = hat ? bar->hatIcon.get() : bar->shieldIcon.get();
   if (icon) icon->SetActive(false);
+  // A shield still holding after the hat broke keeps the bar (it shows the shield next).
+  bool shieldLeft = hat && supplyManager && supplyManager->hasShied == 1 && currentShield > 0;
+  if (bar->greenBar && !shieldLeft) bar->greenBar->gameObject()->SetActive(false);
 }
 
 void GameManager::AddDamageToPlayer(float damage) {
