@@ -20,6 +20,17 @@
 #include "game/enemies/Copter.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/enemies/AnimationEvents.h"
+#include "game/enemies/AnimatorController.h"
+#include "game/enemies/AutoDestroy.h"
+#include "game/enemies/EnemyAnimator.h"
+#include "game/enemies/EnemyReloadBar.h"
+#include "game/enemies/EnemyReport.h"
+#include "game/enemies/EnemyWeapon.h"
+#include "game/enemies/FigureAttachment.h"
+#include "game/enemies/ProjectileEnemy.h"
+#include "game/enemies/ProjectileMisslile.h"
+#include "game/enemies/WeaponEnemy.h"
 #include "game/menu/BgManager.h"
 #include "game/menu/OpenScene.h"
 #include "game/hud/HudTypes.h"
@@ -58,6 +69,17 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OpenScene>("OpenScene");
   GameManager::InstallReport();
   RegisterHudTypes();
+  TypeRegistry::Register<EnemyWeapon>("EnemyWeapon");
+  TypeRegistry::Register<EnemyAnimator>("EnemyAnimator");
+  TypeRegistry::Register<AnimatorController>("AnimatorController");
+  TypeRegistry::Register<AnimationEvents>("AnimationEvents");
+  TypeRegistry::Register<ProjectileEnemy>("ProjectileEnemy");
+  TypeRegistry::Register<ProjectileMisslile>("ProjectileMisslile");
+  TypeRegistry::Register<EnemyReloadBar>("EnemyReloadBar");
+  TypeRegistry::Register<AutoDestroy>("AutoDestroy");
+  TypeRegistry::Register<WeaponEnemy>("WeaponEnemy");
+  TypeRegistry::Register<FigureAttachment>("FigureAttachment");
+  InstallEnemyReport();
 }
 
 }  // namespace game

@@ -3,13 +3,17 @@
 they spawn (assets/prefabs/enemies/*.json). Run from the repository root; the output is
 committed. The level tests validate every level this writes."""
 import json
+import math
 import os
 import sys
+
+import enemy_templates
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 # EnemyBase.ENEMY_TYPE
-SOLDIER, SNIPER, FIRE, ROCKET, CAR_WITH_GUN, SODIER_FROM_COP, BOSS0 = 1, 2, 3, 4, 7, 10, 11
+SOLDIER, SNIPER, FIRE, ROCKET, CAR_WITH_GUN, SODIER_FROM_COP = 1, 2, 3, 4, 7, 10
+BOSS0, BOSS1, BOSS2 = 11, 12, 13
 # GameLevelData.LevelType
 PLAYER_RUN, PLAYER_BOSS, PLAYER_CAR, PLAYER_TRAIN = 0, 1, 2, 3
 
@@ -18,15 +22,31 @@ class Doc:
     def __init__(self):
         self.objects = []
 
-    def add(self, name, parent=None, pos=(0, 0, 0), tag=None, components=()):
+    def add(self, name, parent=None, pos=(0, 0, 0), tag=None, components=(), layer=None,
+            active=None):
         oid = len(self.objects) + 1
         o = {"id": oid, "name": name}
         if tag:
             o["tag"] = tag
+        if layer is not None:
+            o["layer"] = layer
+        if active is not None:
+            o["active"] = active
         o["transform"] = {"position": list(pos)}
         if parent:
             o["parent"] = parent
         o["components"] = list(components)
+        self.objects.append(o)
+        return oid
+
+    def add_template(self, path, parent=None, pos=(0, 0, 0), active=None):
+        """An instance of another template, nested here."""
+        oid = len(self.objects) + 1
+        o = {"id": oid, "template": path, "transform": {"position": list(pos)}}
+        if parent:
+            o["parent"] = parent
+        if active is not None:
+            o["active"] = active
         self.objects.append(o)
         return oid
 
@@ -47,38 +67,64 @@ def ref(oid):
     return {"ref": oid}
 
 
-def enemy_template(name):
-    d = Doc()
-    root = d.add(name)
-    d.component(root, "EnemyController", {"enemyHealth": ref(root), "numberStandMax": 2,
-                                          "timeStandMax": 1.5, "dealyShot": 0.3})
-    d.component(root, "EnemyHealth", {})
-    d.write("prefabs/enemies/" + name)
-
-
 PREFAB = {SOLDIER: "prefabs/enemies/Soldier", SNIPER: "prefabs/enemies/Sniper",
-          FIRE: "prefabs/enemies/Soldier", ROCKET: "prefabs/enemies/Soldier",
-          SODIER_FROM_COP: "prefabs/enemies/Soldier", BOSS0: "prefabs/enemies/Boss"}
-HP = {SOLDIER: 100, SNIPER: 80, FIRE: 120, ROCKET: 150, SODIER_FROM_COP: 100, BOSS0: 1500}
+          FIRE: "prefabs/enemies/FireTrooper", ROCKET: "prefabs/enemies/RocketTrooper",
+          SODIER_FROM_COP: "prefabs/enemies/RopeSoldier", BOSS0: "prefabs/enemies/Boss0",
+          BOSS1: "prefabs/enemies/Boss1", BOSS2: "prefabs/enemies/Boss2"}
+HP = {SOLDIER: 100, SNIPER: 80, FIRE: 120, ROCKET: 150, SODIER_FROM_COP: 100, BOSS0: 600,
+      BOSS1: 800, BOSS2: 1000}
+SPEED = {t: enemy_templates.KINDS[p.rsplit("/", 1)[1]]["speed"] for t, p in PREFAB.items()}
+
+
+def battlefield(d, root, places, covers):
+    """Walkable ground under everything the level places, and crates that enemies hide behind:
+    each crate stands 1 unit in front of its patrol point, square to the player's cover point."""
+    xs = [x for x, _ in places]
+    zs = [z for _, z in places]
+    x0, x1, z0, z1 = min(xs) - 8, max(xs) + 8, min(zs) - 8, max(zs) + 8
+    ground = d.add("Ground", parent=root, pos=((x0 + x1) / 2, -0.25, (z0 + z1) / 2), components=[
+        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#6F7D4E"}},
+        {"type": "BoxCollider"},
+        {"type": "NavMeshGeometry", "fields": {"kind": 0, "shape": 0}}])
+    d.objects[ground - 1]["transform"]["scale"] = [x1 - x0, 0.5, z1 - z0]
+    for i, ((px, pz), (tx, tz)) in enumerate(covers):
+        dx, dz = tx - px, tz - pz
+        n = math.hypot(dx, dz) or 1
+        dx, dz = dx / n, dz / n
+        crate = d.add("Crate%d" % i, parent=root, pos=(round(px + dx, 3), 0.55, round(pz + dz, 3)),
+                      components=[
+                          {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#8A6A3E"}},
+                          {"type": "BoxCollider"},
+                          {"type": "NavMeshGeometry", "fields": {"kind": 1, "shape": 0}}])
+        d.objects[crate - 1]["transform"].update(
+            scale=[2.0, 1.1, 0.8], rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0])
 
 
 def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=False):
     """segments: list of segments, each a list of waves (dict: enemies [types], spawn [(x,z)],
-    points [(x,z)], delay, cop). paths: list of node lists [(x, z, tag or None)]."""
+    points [(x,z) or (x,z,"cover")], delay, cop). paths: list of node lists [(x, z, tag or
+    None)]; the last node of path k is the player's cover point in segment k."""
     d = Doc()
     root = d.add("Level%d" % number)
     seg_list, path_list = [], []
+    places = [(x, z) for nodes in paths for x, z, _ in nodes]
+    covers = []
     for s, waves in enumerate(segments):
+        px, pz, _ = paths[min(s, len(paths) - 1)][-1]
         wave_refs = []
         for w, wave in enumerate(waves):
             wid = d.add("Segment%dWave%d" % (s, w), parent=root)
             gens = [ref(d.add("Spawn%d" % i, parent=wid, pos=(x, 0, z)))
                     for i, (x, z) in enumerate(wave["spawn"])]
-            pts = [ref(d.add("Patrol%d" % i, parent=wid, pos=(x, 0, z),
-                             components=[{"type": "EnemyPoint"}]))
-                   for i, (x, z) in enumerate(wave.get("points", []))]
+            pts = []
+            for i, p in enumerate(wave.get("points", [])):
+                pts.append(ref(d.add("Patrol%d" % i, parent=wid, pos=(p[0], 0, p[1]),
+                                     components=[{"type": "EnemyPoint"}])))
+                if len(p) > 2 and p[2] == "cover":
+                    covers.append(((p[0], p[1]), (px, pz)))
+            places += [(x, z) for x, z in wave["spawn"]] + [(p[0], p[1]) for p in wave.get("points", [])]
             models = [{"enemyPrefab": PREFAB[t], "enemyType": t, "maxHP": HP[t],
-                       "moveSpeed": 0 if t == SNIPER else 3.5} for t in wave["enemies"]]
+                       "moveSpeed": SPEED[t]} for t in wave["enemies"]]
             d.component(wid, "EnemyWave", {"enemyGenPoint": gens, "enemyPatrolPoint": pts,
                                            "enemyModelList": models,
                                            "isInCop": wave.get("cop", False),
@@ -92,6 +138,7 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
     fields = {"levelID": level_id, "levelTime": time, "currentLevelType": kind,
               "reward": reward, "playerHP": hp, "levelSegmentList": seg_list,
               "playerPathList": path_list}
+    battlefield(d, root, places, covers)
     if copter:
         heli = d.add("Copter", parent=root, pos=(-60, 25, 40))
         start = d.add("CopStart", parent=root, pos=(-60, 25, 40))
@@ -112,17 +159,16 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
 
 
 def main():
-    for name in ("Soldier", "Sniper", "Boss"):
-        enemy_template(name)
+    enemy_templates.write_all(Doc)
 
     # Level 1: on foot, two cover points; the second segment ends with a helicopter drop.
     level(1, PLAYER_RUN, 120, 10, 100, level_id=0, copter=True, segments=[
         [{"enemies": [SOLDIER] * 3, "spawn": [(-6, 40), (0, 42), (6, 40)],
-          "points": [(-5, 25), (0, 28), (5, 25)]},
+          "points": [(-5, 25, "cover"), (0, 28), (5, 25, "cover")]},
          {"enemies": [SOLDIER, SOLDIER, SNIPER], "spawn": [(-8, 45), (8, 45), (0, 50)],
           "points": [(-4, 27), (4, 27)], "delay": 2}],
         [{"enemies": [SOLDIER] * 3, "spawn": [(-6, 75), (0, 78), (6, 75)],
-          "points": [(-5, 60), (0, 62), (5, 60)], "delay": 1},
+          "points": [(-5, 60, "cover"), (0, 62), (5, 60, "cover")], "delay": 1},
          {"enemies": [SODIER_FROM_COP] * 2, "spawn": [(0, 40), (0, 40)],
           "points": [(-3, 58), (3, 58)], "cop": True, "delay": 2}],
     ], paths=[
@@ -135,7 +181,7 @@ def main():
         [{"enemies": [SOLDIER] * 4, "spawn": [(-9, 35), (-3, 38), (3, 38), (9, 35)],
           "points": [(-8, 22), (-3, 24), (3, 24), (8, 22)]},
          {"enemies": [ROCKET, SOLDIER, SOLDIER], "spawn": [(-6, 45), (0, 48), (6, 45)],
-          "points": [(-6, 26), (0, 28), (6, 26)], "delay": 1.5},
+          "points": [(-6, 26, "cover"), (0, 28), (6, 26, "cover")], "delay": 1.5},
          {"enemies": [SNIPER, FIRE, FIRE], "spawn": [(0, 55), (-7, 42), (7, 42)],
           "points": [(-5, 25), (5, 25)], "delay": 1.5}],
     ], paths=[[(0, 0, None)]])
@@ -143,9 +189,18 @@ def main():
     # Level 3: a boss with his guard, then a last wave.
     level(3, PLAYER_BOSS, 150, 15, 150, level_id=2, segments=[
         [{"enemies": [BOSS0, SOLDIER, SOLDIER], "spawn": [(0, 40), (-6, 38), (6, 38)],
-          "points": [(0, 28), (-6, 26), (6, 26)]},
+          "points": [(0, 28), (-6, 26, "cover"), (6, 26, "cover")]},
          {"enemies": [SOLDIER, SOLDIER, ROCKET], "spawn": [(-8, 45), (8, 45), (0, 50)],
           "points": [(-4, 27), (4, 27), (0, 30)], "delay": 2}],
+    ], paths=[[(0, 4, None), (0, 12, None)]])
+
+    # Level 4: the armoured boss, who mixes bursts and shoulder volleys, with fire and rocket
+    # troops at his side; a second wave of riflemen and a sniper follows.
+    level(4, PLAYER_BOSS, 150, 20, 160, level_id=0, segments=[
+        [{"enemies": [BOSS1, FIRE, ROCKET], "spawn": [(0, 42), (-7, 40), (7, 40)],
+          "points": [(0, 30), (-6, 27, "cover"), (6, 27, "cover")]},
+         {"enemies": [SOLDIER, SOLDIER, SNIPER], "spawn": [(-9, 46), (9, 46), (0, 52)],
+          "points": [(-3, 29, "cover"), (3, 29, "cover")], "delay": 2}],
     ], paths=[[(0, 4, None), (0, 12, None)]])
     return 0
 

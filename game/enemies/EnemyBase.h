@@ -2,10 +2,12 @@
 // Base of every campaign and island enemy. Its own operations do nothing; subclasses override.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
 
 namespace game {
 
 class EnemyHealth;
+class EnemyWeapon;
 
 class EnemyBase : public engine::Component {
  public:
@@ -38,14 +40,18 @@ class EnemyBase : public engine::Component {
   };
 
   static bool IsBoss(ENEMY_TYPE t) { return t >= ENEMY_TYPE::Boss0 && t <= ENEMY_TYPE::Boss2; }
+  // Names as the enums spell them (reports, log lines); "?" out of range.
+  static const char* TypeName(ENEMY_TYPE t);
+  static const char* StateName(ENEMY_STATE s);
 
   ENEMY_STATE currentState = ENEMY_STATE::None;
   ENEMY_TYPE currentType = ENEMY_TYPE::None;
   engine::Ref<EnemyHealth> enemyHealth;  // empty on kinds without hit points
-  float moveSpeed = 0;
-  float timeStandMax = 0;
-  float timeReloadMax = 0;
-  float timeShooting = 0;
+  float moveSpeed = 0;                   // from the wave; the agent's speed is the template's
+  engine::Ref<EnemyWeapon> enemyWeapon;
+  float timeStandMax = 0;   // look time before each reload
+  float timeReloadMax = 0;  // the weapon's timeReload, copied at Init
+  float timeShooting = 0;   // the weapon's shootTimeLenght, copied at Init
   float timerToStand = 0;
   float timerToReload = 0;
   float timerToShoot = 0;

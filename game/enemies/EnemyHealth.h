@@ -1,37 +1,62 @@
 #pragma once
-// Enemy hit points (partial: the hit, kill and life-bar handling come with the weapons).
-#include "engine/core/Component.h"
+// Enemy hit points: takes the player's hits, flashes the body red, shows the bar over the head,
+// and on death tells the mode's behaviour (and, for a campaign boss, wins the level).
+#include <memory>
+
+#include "engine/content/Template.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Object.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/campaign/BaseHealth.h"
-#include "game/enemies/EnemyBase.h"
+#include "game/campaign/LineFill.h"
 
 namespace game {
+
+class EnemyBase;
+class EnemyController;
 
 class EnemyHealth : public BaseHealth {
  public:
   float health = 0;
   float totalHealth = 0;  // written by wave creation before InitHP
+  engine::Vec3 hitPosition{0, 0, 0};
+  engine::Ref<EnemyController> enemyController;  // campaign behaviour
+  engine::Ref<EnemyBase> islandEnemyController;  // island behaviour
+  engine::Ref<engine::Object> enemyHealthBar;    // hidden until the first hit
+  engine::Ref<engine::Object> enemyReloadBar;    // the reload ring
+  engine::Prefab bloodVFX;                       // splash at each hit
+  engine::Ref<engine::LineRenderer> lifeBar;     // the fill inside enemyHealthBar
+  engine::Ref<engine::RenderComponent> mesh;     // the body
+  engine::Material* material = nullptr;          // this enemy's own copy of the body's material
+
+  // Its own copy of the body material, so a hit tints only this enemy.
+  void Awake() override;
+  // Keeps the bar facing the level camera.
+  void Update() override;
 
   // Full health again.
-  void InitHP() {
-    dead = false;
-    health = totalHealth;
-  }
+  void InitHP();
+  void TakeDamage(engine::Vec3 location, engine::Vec3 direction, float damage,
+                  engine::Collider* bodyPart, engine::Object* origin) override;
+  // Out of hit points: the behaviour dies, the body goes 3 s later; a campaign boss wins.
+  void Kill();
+  // Blasts kill outright, whatever the hit points; no boss rule, no tint, no blood.
+  void ExplosionKill();
+  float lifeFill() const { return fill_.amount(); }
 
-  // Blasts kill outright, whatever the hit points; the body goes 3 s later.
-  void ExplosionKill() {
-    dead = true;
-    health = 0;
-    if (EnemyBase* e = GetComponent<EnemyBase>()) e->Dead();
-    engine::Object::Destroy(gameObject(), 3);
-  }
+  void Fields(engine::FieldVisitor& v) override;
 
-  void Fields(engine::FieldVisitor& v) override {
-    v("health", health);
-    v("totalHealth", totalHealth);
-    BaseHealth::Fields(v);
-  }
+ private:
+  // Red at once, back to white over 1 s once 1 s has passed without a newer hit.
+  engine::Routine HitColor(unsigned hit);
+  void HideBars();
+  // Dead() on the behaviour of the current mode.
+  void DeadInMode();
+  LineFill fill_;
+  unsigned hits_ = 0;
 };
 
 }  // namespace game
