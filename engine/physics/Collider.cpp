@@ -60,10 +60,10 @@ void Collider::EnsurePose() const {
   }
   Vec3 oldScale = pose_.scale;
   pose_ = fresh;
-  if (shapeDirty_ || pose_.scale != oldScale || poseVersion_ == ~0ull) {
-    const_cast<Collider*>(this)->ComputeWorldShape();
-    bulletShapeStale_ = true;
-  }
+  // World-space shape values (a capsule's segment ends) move with the pose; Bullet's shape only
+  // changes with the size.
+  const_cast<Collider*>(this)->ComputeWorldShape();
+  if (shapeDirty_ || pose_.scale != oldScale || poseVersion_ == ~0ull) bulletShapeStale_ = true;
   poseVersion_ = v;
   shapeDirty_ = false;
 }

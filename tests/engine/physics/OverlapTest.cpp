@@ -60,6 +60,21 @@ TEST_F(OverlapTest, RotatedBoxCornerJustOutsideIsNotFound) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, edge + 0.01f).size(), 1u);
 }
 
+TEST_F(OverlapTest, ACapsuleThatMovesOrTurnsIsFoundWhereItIsNow) {
+  auto* cap = Make<CapsuleCollider>("capsule", {0, 0, 0});  // radius 0.5, 2 tall along Y
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
+  cap->transform().SetPosition({6, 0, 0});
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 5.4f).empty());
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5.6f).size(), 1u);
+  EXPECT_NEAR(cap->bounds().center.x, 6, 1e-5);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 20));
+  EXPECT_NEAR(hit.distance, 5.5f, 1e-4);
+  // Lying along X, its end cap reaches 1 unit towards the origin.
+  cap->transform().SetEulerAngles({0, 0, 90});
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5.1f).size(), 1u);
+}
+
 TEST_F(OverlapTest, HonoursMasksTriggersAndEnabledState) {
   Make<SphereCollider>("default", {1, 0, 0});
   Make<SphereCollider>("enemy", {-1, 0, 0}, 8);
