@@ -17,7 +17,11 @@
 #include "game/campaign/ShootController.h"
 #include "game/campaign/SupplyManager.h"
 #include "game/campaign/WeaponPlayer.h"
+#include "game/campaign/JeepCar.h"
+#include "game/enemies/CarHealth.h"
+#include "game/enemies/CarWithGun.h"
 #include "game/enemies/Copter.h"
+#include "game/enemies/Explorer.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/AnimationEvents.h"
@@ -62,6 +66,10 @@ void RegisterGameTypes() {
   TypeRegistry::Register<PlayerHealthBar>("PlayerHealthBar");
   TypeRegistry::Register<PlayerReloadBar>("PlayerReloadBar");
   TypeRegistry::Register<AudioManager>("AudioManager");
+  TypeRegistry::Register<CarWithGun>("CarWithGun");
+  TypeRegistry::Register<CarHealth>("CarHealth");
+  TypeRegistry::Register<JeepCar>("JeepCar");
+  TypeRegistry::Register<Explorer>("Explorer");
   TypeRegistry::Register<CameraBehaviour>("CameraBehaviour");
   TypeRegistry::Register<GameCamera>("GameCamera");
   TypeRegistry::Register<Rope>("Rope");

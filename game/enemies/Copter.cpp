@@ -26,27 +26,31 @@ engine::Routine Copter::Fly() {
   engine::Vec3 from = copStartPos ? copStartPos->position() : transform().position();
   engine::Vec3 to = copStopPos ? copStopPos->position() : from;
   transform().SetPosition(from);
-  StartCoroutine(MoveObject(&transform(), from, to, 6));
-  co_await engine::WaitSeconds{6};
+  StartCoroutine(MoveObject(&transform(), from, to, kFlightTime));
+  co_await engine::WaitSeconds{kFlightTime};
+  if (rope) rope->StartGen();
   co_await Drop();
 }
 
 engine::Routine Copter::Drop() {
+  if (rope) rope->StartGen();
+  // The list may still grow while the soldiers go down; removed soldiers read as null.
   for (size_t i = 0; i < enemiesList.size(); ++i) {
-    co_await engine::WaitSeconds{1};
+    co_await engine::WaitSeconds{kDropInterval};
     if (i < enemiesList.size() && enemiesList[i]) StartCoroutine(Slide(enemiesList[i]));
   }
-  co_await engine::WaitSeconds{3};
+  co_await engine::WaitSeconds{kLeaveDelay};
+  if (rope) rope->Hide();
   engine::Vec3 from = transform().position();
   engine::Vec3 to = copLeavePos ? copLeavePos->position() : from;
-  StartCoroutine(MoveObject(&transform(), from, to, 6));
+  StartCoroutine(MoveObject(&transform(), from, to, kFlightTime));
   enemiesList.clear();
 }
 
 engine::Routine Copter::Slide(engine::Ref<EnemyBase> soldier) {
   if (!soldier) co_return;
   engine::Vec3 from = transform().position();
-  co_await MoveObject(&soldier->transform(), from, engine::Vec3(from.x, 0, from.z), 2);
+  co_await MoveObject(&soldier->transform(), from, engine::Vec3(from.x, 0, from.z), kSlideTime);
   if (!soldier) co_return;
   if (soldier->currentState == EnemyBase::ENEMY_STATE::Die) {
     engine::Object::Destroy(soldier->gameObject());
@@ -75,10 +79,12 @@ engine::Routine Copter::MoveObject(engine::Transform* t, engine::Vec3 startPos, 
 
 void Copter::Fields(engine::FieldVisitor& v) {
   v("swing", swing);
+  v("rope", rope);
   v("copStartPos", copStartPos);
   v("copStopPos", copStopPos);
   v("copLeavePos", copLeavePos);
   v("delayGen", delayGen);
+  v("enemiesList", enemiesList);
 }
 
 }  // namespace game
