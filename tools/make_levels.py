@@ -76,17 +76,9 @@ HP = {SOLDIER: 100, SNIPER: 80, FIRE: 120, ROCKET: 150, SODIER_FROM_COP: 100, BO
 SPEED = {t: enemy_templates.KINDS[p.rsplit("/", 1)[1]]["speed"] for t, p in PREFAB.items()}
 
 
-def battlefield(d, root, places, covers):
-    """Walkable ground under everything the level places, and crates that enemies hide behind:
-    each crate stands 1 unit in front of its patrol point, square to the player's cover point."""
-    xs = [x for x, _ in places]
-    zs = [z for _, z in places]
-    x0, x1, z0, z1 = min(xs) - 8, max(xs) + 8, min(zs) - 8, max(zs) + 8
-    ground = d.add("Ground", parent=root, pos=((x0 + x1) / 2, -0.25, (z0 + z1) / 2), components=[
-        {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#6F7D4E"}},
-        {"type": "BoxCollider"},
-        {"type": "NavMeshGeometry", "fields": {"kind": 0, "shape": 0}}])
-    d.objects[ground - 1]["transform"]["scale"] = [x1 - x0, 0.5, z1 - z0]
+def cover_crates(d, root, covers):
+    """Crates that enemies hide behind (the scene's ground carries the navmesh): each stands 1
+    unit in front of its patrol point, square to the player's cover point."""
     for i, ((px, pz), (tx, tz)) in enumerate(covers):
         dx, dz = tx - px, tz - pz
         n = math.hypot(dx, dz) or 1
@@ -107,7 +99,6 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
     d = Doc()
     root = d.add("Level%d" % number)
     seg_list, path_list = [], []
-    places = [(x, z) for nodes in paths for x, z, _ in nodes]
     covers = []
     for s, waves in enumerate(segments):
         px, pz, _ = paths[min(s, len(paths) - 1)][-1]
@@ -122,7 +113,6 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
                                      components=[{"type": "EnemyPoint"}])))
                 if len(p) > 2 and p[2] == "cover":
                     covers.append(((p[0], p[1]), (px, pz)))
-            places += [(x, z) for x, z in wave["spawn"]] + [(p[0], p[1]) for p in wave.get("points", [])]
             models = [{"enemyPrefab": PREFAB[t], "enemyType": t, "maxHP": HP[t],
                        "moveSpeed": SPEED[t]} for t in wave["enemies"]]
             d.component(wid, "EnemyWave", {"enemyGenPoint": gens, "enemyPatrolPoint": pts,
@@ -138,7 +128,7 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
     fields = {"levelID": level_id, "levelTime": time, "currentLevelType": kind,
               "reward": reward, "playerHP": hp, "levelSegmentList": seg_list,
               "playerPathList": path_list}
-    battlefield(d, root, places, covers)
+    cover_crates(d, root, covers)
     if copter:
         heli = d.add("Copter", parent=root, pos=(-60, 25, 40))
         start = d.add("CopStart", parent=root, pos=(-60, 25, 40))
