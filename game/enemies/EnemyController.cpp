@@ -127,9 +127,10 @@ void EnemyController::BirthStep() {
 }
 
 void EnemyController::OnBirthComplite() {
-  if (currentState == ENEMY_STATE::Die) return;
   born_ = true;
   if (UIManager* ui = UIManager::Instance.get()) ui->HideCinematicEffect();
+  // Shot down during its entrance: the level is already won.
+  if (currentState == ENEMY_STATE::Die) return;
   GameManager* gm = Manager();
   if (gm && gm->player) gm->player->StartSpawnMove();
   if (GameLevelData* level = Level()) level->ActiveEnemies();
