@@ -108,12 +108,15 @@ void ShootController::Update() {
     LevelType type = gm->levelData->currentLevelType;
     if (type == LevelType::PLAYER_CAR || type == LevelType::PLAYER_TRAIN) return;
   }
-  if (gm->IsPointerOverUIObject()) return;
-  if (engine::Input::GetMouseButtonDown(0) && state == State::COVER && currentWeapon &&
-      currentWeapon->shootRate <= 0.1f)
-    ShowReloadBar(true);
-  if (engine::Input::GetMouseButtonUp(0)) ShowReloadBar(false);
+  const bool down = engine::Input::GetMouseButtonDown(0);
   const bool held = engine::Input::GetMouseButton(0);
+  const bool up = engine::Input::GetMouseButtonUp(0);
+  // Without a finger on the screen nothing below can happen: spare the interface ray cast.
+  if (!down && !held && !up) return;
+  if (gm->IsPointerOverUIObject()) return;
+  if (down && state == State::COVER && currentWeapon && currentWeapon->shootRate <= 0.1f)
+    ShowReloadBar(true);
+  if (up) ShowReloadBar(false);
   if (held && state == State::SHOOTING) isShotAlive = true;
   if (isShotAlive && held && state == State::SHOOTING) ShotDecay();
 }
