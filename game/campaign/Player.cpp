@@ -170,7 +170,13 @@ void Player::Update() {
   Transform* node = patrolPath[static_cast<size_t>(currentPathIndex)].get();
   if (!node) return;
   float tolerance = nav ? nav->stoppingDistance : 0;
-  if (engine::math::Distance(transform().position(), node->position()) <= tolerance) {
+  // The agent's own arrival counts too: the mesh may sit a little off the node's height.
+  bool agentArrived = nav && nav->isActiveAndEnabled() && nav->isOnNavMesh() && nav->hasPath() &&
+                      !nav->pathPending() &&
+                      engine::math::Distance(nav->destination(), node->position()) < 1e-3f &&
+                      nav->remainingDistance() <= tolerance;
+  if (agentArrived ||
+      engine::math::Distance(transform().position(), node->position()) <= tolerance) {
     ArriveAtNode();
     return;
   }
