@@ -10,8 +10,10 @@
 namespace game {
 namespace {
 
+// The enemy that owns the collider: the nearest health above it. Enemies of later waves hang
+// under the level's enemy root, so the topmost object would be that root, not the enemy.
 EnemyHealth* RootHealth(engine::Collider* c) {
-  return c->transform().root()->gameObject()->GetComponent<EnemyHealth>();
+  return c->gameObject()->GetComponentInParent<EnemyHealth>();
 }
 
 }  // namespace

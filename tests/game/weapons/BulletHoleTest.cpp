@@ -61,6 +61,16 @@ TEST_F(BulletHoleTest, TouchingABlastKillsAnEnemyOutrightWhateverItsHitPoints) {
   EXPECT_FALSE(nearObj);  // the body is removed 3 s later
 }
 
+TEST_F(BulletHoleTest, EnemiesHangingUnderTheEnemyRootAreKilledToo) {
+  // Later waves spawn under the level's enemy root: the owner is the nearest health above.
+  Object* enemyRoot = Object::Create("EnemyRoot");
+  game::EnemyHealth* h = MakeEnemy("Late", {1, 0, 0});
+  h->transform().SetParent(&enemyRoot->transform, true);
+  MakeBlast({0, 0.5f, 0}, 0);
+  RunFrames(2);
+  EXPECT_TRUE(h->dead);
+}
+
 TEST_F(BulletHoleTest, TheTriggerOnlyTakesCollidersTaggedEnemy) {
   game::EnemyHealth* h = MakeEnemy("Untagged", {1, 0, 0});
   h->gameObject()->transform.GetChild(0)->gameObject()->tag = "Untagged";
