@@ -8,6 +8,7 @@ import os
 import sys
 
 import enemy_templates
+import vehicle_templates
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -74,6 +75,10 @@ PREFAB = {SOLDIER: "prefabs/enemies/Soldier", SNIPER: "prefabs/enemies/Sniper",
 HP = {SOLDIER: 100, SNIPER: 80, FIRE: 120, ROCKET: 150, SODIER_FROM_COP: 100, BOSS0: 600,
       BOSS1: 800, BOSS2: 1000}
 SPEED = {t: enemy_templates.KINDS[p.rsplit("/", 1)[1]]["speed"] for t, p in PREFAB.items()}
+# The armed car stands where it spawns; its hit points are its template's (CarHealth).
+PREFAB[CAR_WITH_GUN] = vehicle_templates.ARMED_CAR
+HP[CAR_WITH_GUN] = 300
+SPEED[CAR_WITH_GUN] = 0
 
 
 def cover_crates(d, root, covers):
@@ -92,10 +97,13 @@ def cover_crates(d, root, covers):
             scale=[2.0, 1.1, 0.8], rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0])
 
 
-def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=False):
+def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=None,
+          barrels=(), track=None):
     """segments: list of segments, each a list of waves (dict: enemies [types], spawn [(x,z)],
     points [(x,z) or (x,z,"cover")], delay, cop). paths: list of node lists [(x, z, tag or
-    None)]; the last node of path k is the player's cover point in segment k."""
+    None)]; the last node of path k is the player's cover point in segment k. copter: the
+    helicopter's waiting, hovering and leaving points; barrels: explosive barrels at (x, z);
+    track: rails along X from x0 to x1 under a train."""
     d = Doc()
     root = d.add("Level%d" % number)
     seg_list, path_list = [], []
@@ -130,17 +138,14 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
               "playerPathList": path_list}
     cover_crates(d, root, covers)
     if copter:
-        heli = d.add("Copter", parent=root, pos=(-60, 25, 40))
-        start = d.add("CopStart", parent=root, pos=(-60, 25, 40))
-        stop = d.add("CopStop", parent=root, pos=(0, 18, 40))
-        leave = d.add("CopLeave", parent=root, pos=(80, 30, 60))
-        rotor = d.add("Rotor", parent=heli, pos=(0, 2, 0))
-        d.component(heli, "Copter", {"swing": ref(rotor), "copStartPos": ref(start),
-                                     "copStopPos": ref(stop), "copLeavePos": ref(leave),
-                                     "delayGen": 1})
-        fields["copters"] = ref(heli)
+        fields["copters"] = ref(vehicle_templates.place_copter(d, root, *copter))
     if kind in (PLAYER_CAR, PLAYER_TRAIN):
-        fields["playerCar"] = ref(d.add("PlayerCar", parent=root, pos=(0, 0, 0)))
+        vehicle = vehicle_templates.WAGON if kind == PLAYER_TRAIN else vehicle_templates.JEEP
+        fields["playerCar"] = ref(vehicle_templates.place_vehicle(d, root, vehicle))
+    if track:
+        vehicle_templates.rails(d, root, *track)
+    for i, pos in enumerate(barrels):
+        vehicle_templates.place_barrel(d, root, pos, i)
     if kind == PLAYER_BOSS:
         fields.update({"bossCameraOffset": [0, 3, -8], "bossCameraRotation": [10, 0, 0],
                        "bossCameraDuration": 1.5})
@@ -148,11 +153,18 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=Fa
     d.write("levels/Level%d" % number)
 
 
+# The helicopter of level 1: waits far left, hovers over the second segment, leaves right.
+COPTER_FLIGHT = ((-60, 25, 40), (0, 18, 40), (80, 30, 60))
+
+
 def main():
     enemy_templates.write_all(Doc)
+    vehicle_templates.write_all(Doc)
 
     # Level 1: on foot, two cover points; the second segment ends with a helicopter drop.
-    level(1, PLAYER_RUN, 120, 10, 100, level_id=0, copter=True, segments=[
+    # Barrels stand beside the enemies' points: one good shot takes a flank out.
+    level(1, PLAYER_RUN, 120, 10, 100, level_id=0, copter=COPTER_FLIGHT,
+          barrels=[(-8.5, 28), (8.5, 28), (2, 64.5)], segments=[
         [{"enemies": [SOLDIER] * 3, "spawn": [(-6, 40), (0, 42), (6, 40)],
           "points": [(-5, 25, "cover"), (0, 28), (5, 25, "cover")]},
          {"enemies": [SOLDIER, SOLDIER, SNIPER], "spawn": [(-8, 45), (8, 45), (0, 50)],
@@ -166,12 +178,14 @@ def main():
         [(0, 22, None), (0, 34, "TurnLeft"), (2, 46, None)],
     ])
 
-    # Level 2: fired from the jeep; one segment of three waves.
-    level(2, PLAYER_CAR, 100, 12, 120, level_id=1, segments=[
+    # Level 2: fired from the jeep; one segment of three waves, the second brings an armed car
+    # (first in its wave, so the point it claims is its own spot).
+    level(2, PLAYER_CAR, 100, 12, 120, level_id=1, barrels=[(9, 26)], segments=[
         [{"enemies": [SOLDIER] * 4, "spawn": [(-9, 35), (-3, 38), (3, 38), (9, 35)],
           "points": [(-8, 22), (-3, 24), (3, 24), (8, 22)]},
-         {"enemies": [ROCKET, SOLDIER, SOLDIER], "spawn": [(-6, 45), (0, 48), (6, 45)],
-          "points": [(-6, 26, "cover"), (0, 28), (6, 26, "cover")], "delay": 1.5},
+         {"enemies": [CAR_WITH_GUN, ROCKET, SOLDIER, SOLDIER],
+          "spawn": [(-13, 40), (-6, 45), (0, 48), (6, 45)],
+          "points": [(-13, 40), (-6, 26, "cover"), (0, 28), (6, 26, "cover")], "delay": 1.5},
          {"enemies": [SNIPER, FIRE, FIRE], "spawn": [(0, 55), (-7, 42), (7, 42)],
           "points": [(-5, 25), (5, 25)], "delay": 1.5}],
     ], paths=[[(0, 0, None)]])
@@ -192,6 +206,21 @@ def main():
          {"enemies": [SOLDIER, SOLDIER, SNIPER], "spawn": [(-9, 46), (9, 46), (0, 52)],
           "points": [(-3, 29, "cover"), (3, 29, "cover")], "delay": 2}],
     ], paths=[[(0, 4, None), (0, 12, None)]])
+
+    # Level 5: fought from the train's wagon; between the two segments the train rolls 32 units
+    # along the track. The second stretch ends with a helicopter drop.
+    level(5, PLAYER_TRAIN, 150, 15, 140, level_id=1, copter=((-50, 25, 50), (32, 16, 40),
+                                                             (110, 30, 70)),
+          barrels=[(10, 27), (31, 23)], track=(-25, 60), segments=[
+        [{"enemies": [SOLDIER] * 3, "spawn": [(-8, 38), (0, 40), (8, 38)],
+          "points": [(-7, 24, "cover"), (0, 27), (7, 24, "cover")]},
+         {"enemies": [CAR_WITH_GUN, SOLDIER, ROCKET], "spawn": [(12, 42), (-5, 44), (4, 46)],
+          "points": [(12, 42), (-4, 26), (3, 28)], "delay": 1.5}],
+        [{"enemies": [SOLDIER, FIRE, SNIPER], "spawn": [(26, 40), (38, 40), (32, 52)],
+          "points": [(26, 25, "cover"), (38, 25, "cover")], "delay": 1},
+         {"enemies": [SODIER_FROM_COP] * 3, "spawn": [(32, 40)] * 3,
+          "points": [(28, 27), (32, 29), (36, 27)], "cop": True, "delay": 1.5}],
+    ], paths=[[(0, 0, None)], [(32, 0, None)]])
     return 0
 
 
