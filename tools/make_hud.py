@@ -175,6 +175,10 @@ def level_hud():
     ui_fields = {}
     menu_fields = {}
 
+    # ---- the reticle, under everything else -------------------------------------------------
+    aim = d.add("Aim", root, at(CENTER, (0, 0), (120, 120)),
+                [image("ui/Reticle", "#FFFFFFE6", aspect=True)])
+
     # ---- the HUD ---------------------------------------------------------------------------
     menu = d.add("GameMenu", root, stretch(), [None])
     blood = d.add("BloodScreen", menu, stretch(),
@@ -257,8 +261,9 @@ def level_hud():
         slots.append({"icon": ref(icon, "Image"), "selectedObj": ref(selected),
                       "item": ref(slot), "index": i})
 
-    # The first-level guide, low in the middle so it does not hide the enemies.
-    guide = panel(d, "GuidePanel", hud, at((0.5, 0), (0, 230), (900, 110)), active=False,
+    # The first-level guide, in the sky under the time stars, clear of the enemies and the
+    # player.
+    guide = panel(d, "GuidePanel", hud, at((0.5, 1), (0, -222), (900, 110)), active=False,
                   raycast=False)
     guide_text = d.add("GuideText", guide, stretch(inset=(24, 8, 24, 8)),
                        [text("", 56, WHITE, MIDDLE_CENTER, font=None, best=True)])
@@ -266,14 +271,14 @@ def level_hud():
     # The supply panel: hat, shield, free coins, and go.
     supply = d.add("SupplyPanel", menu, stretch(), active=False)
     backdrop(d, "Dim", supply, color="#00000073")
-    box = panel(d, "Box", supply, at(CENTER, (0, 10), (1100, 560)), PANEL_SOLID)
+    box = panel(d, "Box", supply, at(CENTER, (0, 0), (1100, 660)), PANEL_SOLID)
     d.add("Header", box, at((0.5, 1), (0, -20), (1060, 96), (0.5, 1)),
           [image(ROUNDED, PANEL_LIGHT, sliced=True)])
     d.add("HeaderIcon", box, at((0.5, 1), (0, -68), (80, 80), (0.5, 0.5)),
           [image("ui/Shield", GOLD, aspect=True)])
 
     def supply_card(name, x, sprite, color, price_id_holder, calls, price=None):
-        card_id = d.add(name, box, at(CENTER, (x, -40), (300, 300)),
+        card_id = d.add(name, box, at(CENTER, (x, 30), (300, 300)),
                         [image(ROUNDED, color, raycast=True, sliced=True), main_button(*calls)])
         d.add("Icon", card_id, at((0.5, 1), (0, -40), (150, 150), (0.5, 1)),
               [image(sprite, WHITE, aspect=True)])
@@ -281,7 +286,7 @@ def level_hud():
                     [image(ROUNDED, "#00000059", sliced=True)])
         d.add("Coin", row, at((0, 0.5), (40, 0), (52, 52), (0.5, 0.5)), [image("ui/Coin")])
         tid = d.add("PriceText", row, at((0, 0.5), (78, 0), (150, 60), (0, 0.5)),
-                    [text(price or "", 46, WHITE, MIDDLE_LEFT)])
+                    [text(price or "", 46, WHITE, MIDDLE_LEFT, best=True)])
         price_id_holder.append(tid)
         return card_id
 
@@ -293,9 +298,9 @@ def level_hud():
     coin_card = supply_card("FreeCoinButton", 360, "ui/Coin", GREEN, free,
                             [call(menu, "GameMenu", "GetCoin")], "+10")
     # The free coins show their range rather than a price.
-    d.objects[free[0] - 1]["components"][1]["fields"]["text"] = "10-19"
-    icon_button(d, "GoButton", box, at((1, 1), (-30, -28), (84, 84)), "ui/Arrow", GREEN,
-                [call(menu, "GameMenu", "ShowSupply", False)])
+    d.objects[free[0] - 1]["components"][1]["fields"]["text"] = "+10-19"
+    icon_button(d, "GoButton", box, at((0.5, 0), (0, 36), (360, 110), (0.5, 0)), "ui/Arrow",
+                GREEN, [call(menu, "GameMenu", "ShowSupply", False)])
 
     # The video offer when coins are short.
     video = d.add("VideoCoinRewardPanel", menu, stretch(), active=False)
@@ -312,9 +317,7 @@ def level_hud():
     icon_button(d, "CloseButton", vbox, at((1, 1), (-20, -20), (84, 84)), "ui/Close", GREY,
                 [set_active(video, False)])
 
-    # ---- the reticle and the boss's letterbox ----------------------------------------------
-    aim = d.add("Aim", root, at(CENTER, (0, 0), (120, 120)),
-                [image("ui/Reticle", "#FFFFFFE6", aspect=True)])
+    # ---- the boss's letterbox ----------------------------------------------------------------
     cine = d.add("CinematicEffect", root, stretch(), [
         {"type": "Animator", "fields": {"defaultState": "Show", "states": [
             {"name": "Show", "length": 0.6}, {"name": "Hide", "length": 0.3}]}},
@@ -579,7 +582,7 @@ def services():
     d.add("Badge", b, at((0, 1), (0, 0), (60, 30), (0, 1)), [image(None, GOLD)])
     d.add("BadgeText", b, at((0, 1), (0, 0), (60, 30), (0, 1)), [text("Ad", 22, PANEL_SOLID)])
     d.add("Text", b, stretch(inset=(80, 10, 20, 10)),
-          [text("ironpost.example", 40, "#1B2438FF", MIDDLE_CENTER, font=None, best=True)])
+          [text("ironpost.example", 40, "#1B2438FF", MIDDLE_CENTER, best=True)])
     d.objects[ad - 1]["components"] = [{"type": "AdManager",
                                         "fields": {"customeBannerAd": ref(banner)}}]
     for o in d.objects:

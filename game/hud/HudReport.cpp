@@ -98,7 +98,9 @@ void WriteHudReport(ordered_json& report) {
     hud["starFills"] = fills;
     hud["starsHeld"] = held;
     ordered_json slots = ordered_json::array();
-    for (auto& w : menu->weaponSlotList) {
+    for (size_t i = 0; i < menu->weaponSlotList.size(); ++i) {
+      auto& w = menu->weaponSlotList[i];
+      elements["weaponSlot" + std::to_string(i)] = Element(w.item.get());
       ordered_json s;
       s["shown"] = Shown(w.item.get());
       s["index"] = w.index;

@@ -19,35 +19,33 @@ void HudScreenFixture::Update() {
   GameManager* gm = GameManager::Instance.get();
   UIManager* ui = UIManager::Instance.get();
   if (step_ >= 3 || !gm || !ui || elapsed_ < delay) return;
-  bool toCover = screen == "fight" || screen == "supply" || screen == "pause";
+  bool result = screen == "win" || screen == "lose";
   if (step_ == 0) {
-    step_ = 1;
-    if (screen == "win") {
+    step_ = screen == "start" ? 3 : 1;
+    if (step_ == 1) gm->TapToPlay();
+    elapsed_ = 0;
+    return;
+  }
+  if (step_ == 1 && result) {
+    // A moment of running first, as a level that ends early would.
+    if (elapsed_ < 1) return;
+    if (screen == "win")
       gm->GameWin();
-      step_ = 3;
-    } else if (screen == "lose") {
+    else
       gm->GameOver();
-      step_ = 3;
-    } else if (toCover) {
-      gm->TapToPlay();
-    } else {
-      step_ = 3;
-    }
+    step_ = 3;
     return;
   }
   if (step_ == 1) {
     if (gm->currentGameState != GameManager::GAME_STATE::SUPPLY) {
-      if (elapsed_ > delay + timeout) {
+      if (elapsed_ > timeout) {
         engine::Log::Error("HudScreenFixture: the player never reached a cover point");
         step_ = 3;
       }
       return;
     }
-    step_ = 2;
-    if (screen == "supply")
-      step_ = 3;
-    else if (ui->gameMenu)
-      ui->gameMenu->ShowSupply(false);
+    step_ = screen == "supply" ? 3 : 2;
+    if (step_ == 2 && ui->gameMenu) ui->gameMenu->ShowSupply(false);
     elapsed_ = 0;
     return;
   }

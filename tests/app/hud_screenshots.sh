@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Takes the campaign HUD's headless screenshots (start menu, mid-fight, three-star win, lose;
+# English and Farsi) with the game executable and checks them, keeping the pictures and the
+# run reports in OUT for a person to look at. The same checks run in CTest without keeping them.
+#   tests/app/hud_screenshots.sh [BUILD_DIR] [OUT]
+set -euo pipefail
+build="${1:-build}"
+out="${2:-$build/hud-shots}"
+mkdir -p "$out"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+IRONPOST_BIN="$(cd "$build" && pwd)/app/ironpost" HUD_SHOTS_DIR="$(cd "$out" && pwd)" \
+  "$build/tests/test_game_hud" --gtest_filter='Languages/HudScreenshots.*'
+echo "screenshots in $out"
