@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay/Autoplay.h"
+
 namespace app {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -16,9 +18,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log", o.logFile, "Append log lines to FILE");
   cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
-  cli.add_option("--autoplay", o.autoplay, "Let a bot play: campaign");
-  cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B");
-  cli.add_option("--skill", o.skill, "Bot skill: default or novice");
+  cli.add_option("--autoplay", o.autoplay, "Let a bot play: campaign")
+      ->check(CLI::IsMember({"campaign"}));
+  cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B (default: all shipped)")
+      ->check([](const std::string& s) {
+        int a = 0, b = 0;
+        std::string error;
+        return autoplay::ParseLevelRange(s, a, b, error) ? std::string() : error;
+      });
+  cli.add_option("--skill", o.skill, "Bot skill: default or novice")
+      ->check(CLI::IsMember({"default", "novice"}));
   cli.add_flag("--watch-ads", o.watchAds, "The bot watches rewarded videos");
   cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
   cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);

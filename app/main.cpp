@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "app/autoplay/Autoplay.h"
 #include "engine/boot/Boot.h"
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   boot.headless = o.headless;
   Boot(boot);
   app::InstallGame(o);
+  if (!app::autoplay::Start(o)) return 2;
 
   if (!SceneManager::LoadSceneNow(o.scene)) {
     Log::Error("Cannot start: scene '" + o.scene + "' could not be loaded");

@@ -37,6 +37,7 @@
 #include "game/enemies/WeaponEnemy.h"
 #include "game/menu/BgManager.h"
 #include "game/menu/OpenScene.h"
+#include "game/menu/SceneLoader.h"
 #include "game/hud/HudTypes.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
@@ -75,6 +76,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Rope>("Rope");
   TypeRegistry::Register<BgManager>("BgManager");
   TypeRegistry::Register<OpenScene>("OpenScene");
+  TypeRegistry::Register<SceneLoader>("SceneLoader");
   GameManager::InstallReport();
   RegisterHudTypes();
   TypeRegistry::Register<EnemyWeapon>("EnemyWeapon");

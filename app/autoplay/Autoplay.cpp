@@ -1,0 +1,118 @@
+#include "app/autoplay/Autoplay.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay/CampaignBot.h"
+#include "engine/content/Report.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Log.h"
+
+namespace app::autoplay {
+
+namespace {
+
+bool ParseInt(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+nlohmann::ordered_json ToJson(const CampaignBot& bot) {
+  nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+  int wins = 0, losses = 0, stars = 0;
+  for (const LevelRecord& r : bot.records()) {
+    nlohmann::ordered_json j;
+    j["level"] = r.level;
+    j["result"] = r.result;
+    j["stars"] = r.stars;
+    j["seconds"] = r.seconds;
+    j["frames"] = r.frames;
+    j["shots"] = r.shots;
+    j["hits"] = r.hits;
+    j["wall_ms_per_frame"] = r.wallMsPerFrame;
+    j["played_level"] = r.playedLevel;
+    if (!r.note.empty()) j["note"] = r.note;
+    levels.push_back(std::move(j));
+    (r.result == "win" ? wins : losses)++;
+    stars += r.stars;
+  }
+  nlohmann::ordered_json out;
+  out["mode"] = "campaign";
+  out["skill"] = bot.config().skill.name;
+  out["first_level"] = bot.config().firstLevel;
+  out["last_level"] = bot.config().lastLevel;
+  out["levels"] = std::move(levels);
+  out["summary"] = {{"wins", wins},
+                    {"losses", losses},
+                    {"total_stars", stars},
+                    {"finished", bot.done()},
+                    {"realtime_factor", bot.RealtimeFactor()}};
+  return out;
+}
+
+}  // namespace
+
+bool ParseLevelRange(const std::string& text, int& first, int& last, std::string& error) {
+  std::string_view s = text;
+  size_t dash = s.find('-');
+  bool ok = dash == std::string_view::npos
+                ? ParseInt(s, first) && (last = first, true)
+                : ParseInt(s.substr(0, dash), first) && ParseInt(s.substr(dash + 1), last);
+  if (!ok) {
+    error = "levels must be A-B or A with whole numbers, not '" + text + "'";
+    return false;
+  }
+  if (first < 1 || last < first) {
+    error = "levels " + text + " are not a range from 1 up";
+    return false;
+  }
+  return true;
+}
+
+int ShippedLevels() {
+  int n = 0;
+  while (!engine::Resources::FindFile("levels/Level" + std::to_string(n + 1), {".json"}).empty())
+    ++n;
+  return n;
+}
+
+bool Start(const Options& o) {
+  if (o.autoplay.empty()) return true;
+  if (o.autoplay != "campaign") {
+    engine::Log::Error("autoplay: unknown mode '" + o.autoplay + "' (known: campaign)");
+    return false;
+  }
+  CampaignConfig config;
+  if (!SkillNamed(o.skill, config.skill)) {
+    engine::Log::Error("autoplay: unknown skill '" + o.skill + "' (known: default, novice)");
+    return false;
+  }
+  config.watchAds = o.watchAds;
+  config.trace = std::getenv("IRONPOST_AUTOPLAY_TRACE") != nullptr;
+  if (o.levels.empty()) {
+    config.firstLevel = 1;
+    config.lastLevel = std::max(1, ShippedLevels());
+  } else {
+    std::string error;
+    if (!ParseLevelRange(o.levels, config.firstLevel, config.lastLevel, error)) {
+      engine::Log::Error("autoplay: " + error);
+      return false;
+    }
+  }
+  // Lives to the end of the process: the report is written after the last frame.
+  static std::unique_ptr<CampaignBot> bot;
+  bot = std::make_unique<CampaignBot>(config);
+  bot->Prepare();
+  bot->Attach();
+  engine::Report::AddContributor(
+      [](nlohmann::ordered_json& report) { report["autoplay"] = ToJson(*bot); });
+  engine::Log::Info("autoplay: campaign levels " + std::to_string(config.firstLevel) + "-" +
+                    std::to_string(config.lastLevel) + ", skill " + config.skill.name +
+                    (config.watchAds ? ", watching videos" : ""));
+  return true;
+}
+
+}  // namespace app::autoplay

@@ -1,0 +1,540 @@
+#include "app/autoplay/CampaignBot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <glm/geometric.hpp>
+
+#include "engine/content/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/campaign/GameManager.h"
+#include "game/campaign/JeepCar.h"
+#include "game/campaign/Player.h"
+#include "game/campaign/ShootController.h"
+#include "game/enemies/EnemyHealth.h"
+
+namespace app::autoplay {
+
+using engine::Time;
+using engine::Vec2;
+using GS = game::GameManager::GAME_STATE;
+
+namespace {
+
+constexpr double kTapHold = 0.1;        // a tap's touch lasts this long
+constexpr double kTapGap = 0.75;        // and the next tap comes no sooner than this after it
+constexpr double kAir = 0.12;           // the thumb is in the air at least this long
+constexpr float kLowHealth = 0.35f;     // below this share of health a hit sends it to cover
+constexpr double kHurtMemory = 0.5;     // a hit seen this recently counts as "being shot at"
+constexpr double kCoverSeconds = 1.5;   // time spent behind cover each time
+constexpr double kCoverRest = 3.0;      // shooting time between two trips behind cover
+constexpr double kLeaveWait = 20;       // for the next scene after the result screen's tap
+constexpr double kDoneWait = 8;         // after the last level, for the record to be saved
+constexpr float kDeadZone = 2;          // pixels of aim error not worth a slide
+constexpr double kLearnSpacing = 0.15;  // seconds between two sights compared for learning
+constexpr float kBlockedError = 40;     // pixels still to go when the view will not turn further
+constexpr double kUnreachableFor = 3;   // seconds a target the view cannot reach is left alone
+constexpr float kMaxDrift = 800;        // px/s of target motion worth leading
+
+double WallNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool IsFight(int state) {
+  return state == static_cast<int>(GS::COVER) || state == static_cast<int>(GS::SHOOTING);
+}
+
+}  // namespace
+
+bool SkillNamed(const std::string& name, Skill& out) {
+  if (name == "default") {
+    out = Skill{"default", 1500, 0.25};
+    return true;
+  }
+  if (name == "novice") {
+    out = Skill{"novice", 600, 0.5};
+    return true;
+  }
+  return false;
+}
+
+CampaignBot::CampaignBot(CampaignConfig config)
+    : config_(std::move(config)),
+      memory_(config_.skill.reaction),
+      thumb_(config_.skill.dragSpeed),
+      nextLevel_(config_.firstLevel) {}
+
+CampaignBot::~CampaignBot() {
+  if (hook_) engine::Engine::RemoveHook(hook_);
+}
+
+void CampaignBot::Prepare() { PointAt(nextLevel_); }
+
+void CampaignBot::Attach() {
+  if (hook_) return;
+  hook_ = engine::Engine::AddHook(engine::Engine::Phase::FrameEnd, [this] { Tick(); });
+}
+
+void CampaignBot::PointAt(int level) {
+  engine::Settings::SetInt("CurrentLevel", level);
+  if (engine::Settings::GetInt("LastLevel", 0) < level)
+    engine::Settings::SetInt("LastLevel", level);
+}
+
+double CampaignBot::RealtimeFactor() const {
+  if (attachedWall_ < 0) return 0;
+  double wallEnd = finishedWall_ >= 0 ? finishedWall_ : WallNow();
+  double gameEnd = finishedWall_ >= 0 ? finishedGame_ : Time::unscaledTime;
+  double wall = wallEnd - attachedWall_;
+  return wall > 0 ? (gameEnd - attachedGame_) / wall : 0;
+}
+
+void CampaignBot::Tick() {
+  double now = Time::unscaledTime;
+  if (attachedWall_ < 0) {
+    attachedWall_ = WallNow();
+    attachedGame_ = now;
+  }
+  if (done_) return;
+  KeepScore();
+  if (done_) return;
+  memory_.Push(eyes_.Look(now));
+  UpdateTap(now);
+  if (const Sight* s = memory_.Recall(now)) Decide(*s, now, Time::unscaledDeltaTime);
+  thumb_.Forget(now - 5);
+}
+
+// ---- score keeping -------------------------------------------------------------------------
+
+void CampaignBot::KeepScore() {
+  double now = Time::unscaledTime;
+  game::GameManager* gm = game::GameManager::Instance.get();
+  auto allDone = [this] { return nextLevel_ > config_.lastLevel; };
+  auto stop = [this, now] {
+    done_ = true;
+    finishedWall_ = WallNow();
+    finishedGame_ = now;
+    if (thumb_.down()) thumb_.Release(now);
+    int wins = 0, stars = 0;
+    for (const auto& r : records_) {
+      wins += r.result == "win";
+      stars += r.stars;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: done, %d of %zu levels won, %d stars", wins,
+                  records_.size(), stars);
+    engine::Log::Info(line);
+    if (config_.quitWhenDone) engine::Application::Quit();
+  };
+
+  if (gm && gm != watchedManager_.get()) {
+    // A level scene came up.
+    watchedManager_ = gm;
+    waitingSince_ = -1;
+    leaving_ = false;
+    if (allDone()) return stop();
+    if (!watch_.active) BeginLevel();
+  }
+  if (!gm) {
+    if (waitingSince_ < 0) waitingSince_ = now;
+    if (allDone() && leaving_ && now - leftAt_ > kDoneWait) return stop();
+    if (now - waitingSince_ > config_.sceneWait) {
+      engine::Scene* scene = engine::SceneManager::GetActiveScene();
+      engine::Log::Warning("autoplay: no campaign level came up within " +
+                           std::to_string(static_cast<int>(config_.sceneWait)) + " s (scene '" +
+                           (scene ? scene->name() : std::string("none")) +
+                           "'); the remaining levels count as lost");
+      if (watch_.active) Finish("lose", "no level scene");
+      while (!allDone()) {
+        BeginLevel();
+        Finish("lose", "no level scene");
+      }
+      return stop();
+    }
+    return;
+  }
+  if (leaving_) {
+    if (now - leftAt_ > (allDone() ? kDoneWait : kLeaveWait)) {
+      if (allDone()) return stop();
+      Reload("the result screen did not lead to another level");
+    }
+    return;
+  }
+  if (!watch_.active) return;
+
+  CountShotsAndHits(*gm);
+  int state = static_cast<int>(gm->currentGameState);
+  bool ended = gm->currentGameState == GS::WIN || gm->currentGameState == GS::DEAD;
+  if (ended && watch_.endState != state) {
+    watch_.endState = state;
+    watch_.endTime = Time::time;
+    watch_.endFrame = Time::frameCount;
+    watch_.endWall = WallNow();
+    watch_.stars = gm->currentGameState == GS::WIN ? gm->totalStarGet : 0;
+  } else if (!ended) {
+    watch_.endState = -1;  // revived
+  }
+  if (!ended && now - watch_.startUnscaled > config_.levelCap) {
+    engine::Log::Warning("autoplay: level " + std::to_string(watch_.level) + " still in state " +
+                         game::GameManager::StateName(gm->currentGameState) + " after " +
+                         std::to_string(static_cast<int>(config_.levelCap)) +
+                         " s; counted as lost");
+    Finish("lose", "time cap");
+    if (allDone()) return stop();
+    Reload("level over its time cap");
+  }
+}
+
+void CampaignBot::BeginLevel() {
+  watch_ = Watch{};
+  watch_.active = true;
+  watch_.level = nextLevel_;
+  watch_.startTime = Time::time;
+  watch_.startUnscaled = Time::unscaledTime;
+  watch_.startFrame = Time::frameCount;
+  watch_.startWall = WallNow();
+  videoTried_ = doubleTried_ = false;
+  targetId_ = 0;
+  unreachable_.clear();
+  strikes_ = 0;
+  sampleTime_ = -1;
+  lastHealth_ = 1;
+  hurtAt_ = coverUntil_ = nextCoverAllowed_ = -1e9;
+  regrip_ = false;
+}
+
+void CampaignBot::CountShotsAndHits(game::GameManager& gm) {
+  bool shot = false;
+  game::ShootController* sc = gm.player ? gm.player->shootController.get() : nullptr;
+  game::JeepCar* jeep =
+      gm.IsVehicleLevel() ? engine::Object::FindObjectOfType<game::JeepCar>() : nullptr;
+  if (jeep || sc) {
+    // A shot puts the charge back to rest; holding only ever lowers it.
+    float d = jeep ? jeep->shotDecay : sc->shotDecay;
+    if (gm.currentGameState == GS::SHOOTING && watch_.lastShotDecay >= 0 &&
+        d > watch_.lastShotDecay + 1e-6f)
+      shot = true;
+    watch_.lastShotDecay = d;
+  }
+  bool damaged = false;
+  std::vector<std::pair<engine::Ref<game::EnemyHealth>, float>> seen;
+  for (game::EnemyHealth* e : engine::Object::FindObjectsOfType<game::EnemyHealth>(true)) {
+    float hp = e->dead ? 0 : e->health;
+    for (const auto& [ref, old] : watch_.enemyHealth)
+      if (ref.get() == e && hp < old - 1e-4f) damaged = true;
+    seen.push_back({e, hp});
+  }
+  watch_.enemyHealth = std::move(seen);
+  if (shot) {
+    ++watch_.shots;
+    if (damaged) ++watch_.hits;
+    if (config_.trace) {
+      std::string what = "nothing";
+      if (engine::Camera* cam = engine::Camera::main()) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(cam->transform().position(), cam->transform().forward(), hit,
+                                     500, sc ? int(sc->shotMask) : -1))
+          what = hit.gameObject()->name + " at " + std::to_string(hit.distance);
+      }
+      engine::Log::Info(
+          std::string(damaged ? "autoplay trace: shot hit " : "autoplay trace: shot missed ") +
+          what);
+    }
+  }
+}
+
+void CampaignBot::Finish(const std::string& result, const std::string& note) {
+  if (!watch_.active) return;
+  LevelRecord r;
+  r.level = watch_.level;
+  r.result = result;
+  bool ended = watch_.endState >= 0;
+  double endTime = ended ? watch_.endTime : Time::time;
+  long long endFrame = ended ? watch_.endFrame : Time::frameCount;
+  double endWall = ended ? watch_.endWall : WallNow();
+  r.stars = result == "win" ? watch_.stars : 0;
+  r.seconds = endTime - watch_.startTime;
+  r.frames = endFrame - watch_.startFrame;
+  r.shots = watch_.shots;
+  r.hits = watch_.hits;
+  r.wallMsPerFrame = r.frames > 0 ? (endWall - watch_.startWall) * 1000.0 / r.frames : 0;
+  if (game::GameManager* gm = game::GameManager::Instance.get()) r.playedLevel = gm->currentLevel;
+  r.note = note;
+  if (r.playedLevel && r.playedLevel != r.level)
+    engine::Log::Warning("autoplay: asked for level " + std::to_string(r.level) +
+                         " but the scene played level " + std::to_string(r.playedLevel));
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "autoplay: level %d %s, %d stars, %.1f s, %lld frames, %d shots, %d hits", r.level,
+                r.result.c_str(), r.stars, r.seconds, r.frames, r.shots, r.hits);
+  engine::Log::Info(line);
+  records_.push_back(std::move(r));
+  watch_.active = false;
+  ++nextLevel_;
+}
+
+void CampaignBot::Reload(const std::string& why) {
+  engine::Log::Warning("autoplay: " + why + "; loading level " + std::to_string(nextLevel_) +
+                       " directly");
+  PointAt(nextLevel_);
+  engine::SceneManager::LoadScene("LevelMode");
+  leaving_ = true;
+  leftAt_ = Time::unscaledTime;
+  if (thumb_.down()) thumb_.Release(Time::unscaledTime);
+  tapping_ = false;
+}
+
+// ---- acting ---------------------------------------------------------------------------------
+
+void CampaignBot::UpdateTap(double now) {
+  if (tapping_ && now >= tapReleaseAt_) {
+    thumb_.Release(now);
+    tapping_ = false;
+    nextTapAt_ = now + kTapGap;
+  }
+}
+
+bool CampaignBot::Tap(const Sight& s, const std::string& role, double now) {
+  const ButtonSight* b = s.Button(role);
+  if (!b || !b->usable || !b->tappable || tapping_) return false;
+  if (thumb_.down()) {
+    thumb_.Release(now);
+    return false;
+  }
+  if (now < nextTapAt_ || thumb_.SinceChange(now) < kAir) return false;
+  thumb_.Press(b->rect.center(), now);
+  tapping_ = true;
+  tapReleaseAt_ = now + kTapHold;
+  return true;
+}
+
+void CampaignBot::Decide(const Sight& s, double now, float dt) {
+  // Until the eyes have caught up with a new level, what they recall is the old screen.
+  if (s.time < watch_.startUnscaled || leaving_ || tapping_) return;
+  if (s.videoShowing) {
+    if (thumb_.down()) thumb_.Release(now);
+    return;
+  }
+  bool fight = IsFight(s.gameState);
+  if (!fight && thumb_.down()) thumb_.Release(now);
+  if (config_.trace && Time::frameCount % 60 == 0) {
+    std::string buttons;
+    for (const auto& b : s.buttons)
+      buttons += " " + b.role + (b.tappable ? "" : "(covered)") + (b.usable ? "" : "(off)");
+    engine::Log::Info("autoplay trace: sees state " + std::to_string(s.gameState) + ", " +
+                      std::to_string(s.targets.size()) + " enemies, health " +
+                      std::to_string(s.health) + ", thumb " + (thumb_.down() ? "down" : "up") +
+                      ", controls:" + buttons);
+  }
+  switch (s.gameState) {
+    case static_cast<int>(GS::READY):
+      Tap(s, "play", now);
+      break;
+    case static_cast<int>(GS::SUPPLY):
+      Supply(s, now);
+      break;
+    case static_cast<int>(GS::COVER):
+    case static_cast<int>(GS::SHOOTING):
+      Fight(s, now, dt);
+      break;
+    case static_cast<int>(GS::WIN):
+      Won(s, now);
+      break;
+    case static_cast<int>(GS::DEAD):
+      Lost(s, now);
+      break;
+    default:
+      break;
+  }
+}
+
+void CampaignBot::Supply(const Sight& s, double now) {
+  // A hat when the coins run to it, else the free coins, else just close the panel.
+  if (Tap(s, "hat", now)) return;
+  if (Tap(s, "coins", now)) return;
+  Tap(s, "closeSupply", now);
+}
+
+void CampaignBot::Won(const Sight& s, double now) {
+  bool more = nextLevel_ + (watch_.active ? 1 : 0) <= config_.lastLevel;
+  int next = nextLevel_ + (watch_.active ? 1 : 0);
+  if (config_.watchAds && !doubleTried_ && Tap(s, "winVideo", now)) {
+    doubleTried_ = true;
+    Finish("win", "");
+    if (more) PointAt(next);
+    return;
+  }
+  if (Tap(s, "winContinue", now)) {
+    Finish("win", "");
+    if (more) PointAt(next);
+    leaving_ = true;
+    leftAt_ = now;
+  }
+}
+
+void CampaignBot::Lost(const Sight& s, double now) {
+  if (config_.watchAds && !videoTried_) {
+    const ButtonSight* c = s.Button("loseContinue");
+    if (c && c->tappable) {
+      if (Tap(s, "loseContinue", now)) videoTried_ = true;
+      return;
+    }
+  }
+  bool more = nextLevel_ + (watch_.active ? 1 : 0) <= config_.lastLevel;
+  int next = nextLevel_ + (watch_.active ? 1 : 0);
+  if (Tap(s, "loseReplay", now)) {
+    Finish("lose", "");
+    if (more) PointAt(next);
+    leaving_ = true;
+    leftAt_ = now;
+  }
+}
+
+void CampaignBot::Fight(const Sight& s, double now, float dt) {
+  if (s.health < lastHealth_ - 1e-4f) hurtAt_ = s.time;
+  lastHealth_ = s.health;
+  if (s.health < kLowHealth && s.time - hurtAt_ < kHurtMemory && now >= nextCoverAllowed_) {
+    coverUntil_ = now + kCoverSeconds;
+    nextCoverAllowed_ = coverUntil_ + kCoverRest;
+  }
+  if (now < coverUntil_) {
+    thumb_.Release(now);
+    return;
+  }
+  const TargetSight* t = ChooseTarget(s, now);
+  if (!t) {
+    thumb_.Release(now);  // nothing to shoot at: stay down
+    return;
+  }
+  Learn(s, *t);
+  // Where it is by now: its own motion since the sight, less what the thumb has turned.
+  Vec2 error = aim_.PredictError(t->screen - s.crosshair, thumb_.SlidSince(s.time)) +
+               targetDrift_ * static_cast<float>(now - s.time);
+  Vec2 want = aim_.DragFor(error);
+  if (config_.trace && Time::frameCount % 30 == 0) {
+    char line[240];
+    std::snprintf(
+        line, sizeof line,
+        "autoplay trace: state %d target %u at %.0f m seen (%.0f, %.0f)%s error (%.0f, %.0f) gain "
+        "(%.2f, %.2f) thumb (%.0f, %.0f) targets %zu health %.2f",
+        s.gameState, t->id, t->depth, t->screen.x - s.crosshair.x, t->screen.y - s.crosshair.y,
+        t->inSight ? "" : " hidden", error.x, error.y, aim_.gain.x, aim_.gain.y,
+        thumb_.position().x, thumb_.position().y, s.targets.size(), s.health);
+    engine::Log::Info(line);
+  }
+  if (!thumb_.down()) {
+    if (thumb_.SinceChange(now) < kAir) return;
+    thumb_.Press(GripSpot(s, regrip_ ? regripToward_ : want), now);
+    regrip_ = false;
+    return;
+  }
+  if (glm::length(want) < kDeadZone) return;
+  Vec2 goal = thumb_.position() + want;
+  Vec2 step = Thumb::LimitStep(thumb_.position(), goal, thumb_.maxSpeed() * dt);
+  if (!InDragZone(s, step)) {
+    // Out of room (or onto a control): lift and put the thumb down again further back.
+    regrip_ = true;
+    regripToward_ = want;
+    thumb_.Release(now);
+    return;
+  }
+  thumb_.SlideToward(goal, dt, now);
+}
+
+const TargetSight* CampaignBot::ChooseTarget(const Sight& s, double now) {
+  std::erase_if(unreachable_, [now](const auto& u) { return u.second <= now; });
+  auto blocked = [this](uint32_t id) {
+    return std::any_of(unreachable_.begin(), unreachable_.end(),
+                       [id](const auto& u) { return u.first == id; });
+  };
+  auto score = [&s](const TargetSight& t) {
+    float d = glm::length(t.screen - s.crosshair);
+    return d + (t.inSight ? 0.0f : 3000.0f) + (t.onScreen ? 0.0f : 6000.0f);
+  };
+  const TargetSight* best = nullptr;
+  for (const auto& t : s.targets) {
+    if (blocked(t.id)) continue;
+    if (!best || score(t) < score(*best)) best = &t;
+  }
+  const TargetSight* current = targetId_ ? s.Target(targetId_) : nullptr;
+  if (current && blocked(current->id)) current = nullptr;
+  // Stay on the enemy being aimed at unless it hides while another shows.
+  if (current && (current->inSight || !best || !best->inSight)) best = current;
+  if (best && best->id != targetId_) {
+    targetId_ = best->id;
+    strikes_ = 0;
+  }
+  return best;
+}
+
+bool CampaignBot::InDragZone(const Sight& s, Vec2 p) const {
+  Vec2 size = s.screenSize;
+  if (p.x < 0.40f * size.x || p.x > 0.92f * size.x || p.y < 0.12f * size.y || p.y > 0.82f * size.y)
+    return false;
+  return engine::ui::EventSystem::RaycastTop(p) == nullptr;
+}
+
+Vec2 CampaignBot::GripSpot(const Sight& s, Vec2 towards) const {
+  Vec2 size = s.screenSize;
+  Vec2 centre{0.66f * size.x, 0.47f * size.y};
+  Vec2 half{0.26f * size.x, 0.35f * size.y};
+  std::vector<Vec2> spots;
+  if (glm::length(towards) > 1) {
+    Vec2 back = -glm::normalize(towards);
+    spots.push_back(centre + back * half * 0.8f);
+    spots.push_back(centre + back * half * 0.4f);
+  }
+  spots.push_back(centre);
+  for (float fx : {-0.5f, 0.5f})
+    for (float fy : {-0.5f, 0.5f}) spots.push_back(centre + Vec2(fx, fy) * half);
+  for (Vec2 p : spots)
+    if (InDragZone(s, p)) return p;
+  return spots.front();
+}
+
+void CampaignBot::Learn(const Sight& s, const TargetSight& t) {
+  Vec2 e = t.screen - s.crosshair;
+  if (t.depth <= 0) {
+    sampleTime_ = -1;
+    return;
+  }
+  if (sampleTime_ < 0 || sampleTarget_ != t.id || s.time < sampleTime_) {
+    if (sampleTarget_ != t.id) targetDrift_ = {0, 0};
+    sampleTime_ = s.time;
+    sampleTarget_ = t.id;
+    sampleError_ = e;
+    return;
+  }
+  if (s.time - sampleTime_ < kLearnSpacing) return;
+  Vec2 slid = thumb_.SlidBetween(sampleTime_, s.time);
+  AimModel::Lesson lesson = aim_.Learn(sampleError_, e, slid, t.onScreen);
+  // What moved on screen that the thumb did not cause is the target's own motion.
+  Vec2 drift = ((e - sampleError_) + aim_.gain * slid) / static_cast<float>(s.time - sampleTime_);
+  if (glm::length(drift) > kMaxDrift) drift *= kMaxDrift / glm::length(drift);
+  targetDrift_ = t.onScreen ? targetDrift_ * 0.5f + drift * 0.5f : Vec2(0, 0);
+  bool stuck = (!lesson.movedX && std::fabs(e.x) > kBlockedError) ||
+               (!lesson.movedY && std::fabs(e.y) > kBlockedError);
+  strikes_ = stuck ? strikes_ + 1 : 0;
+  if (strikes_ >= 3) {
+    // The view is at its limit: this one cannot be brought under the crosshair from here.
+    unreachable_.push_back({t.id, Time::unscaledTime + kUnreachableFor});
+    strikes_ = 0;
+    targetId_ = 0;
+  }
+  sampleTime_ = s.time;
+  sampleTarget_ = t.id;
+  sampleError_ = e;
+}
+
+}  // namespace app::autoplay

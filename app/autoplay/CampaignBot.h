@@ -1,0 +1,166 @@
+#pragma once
+// A bot that plays the campaign like a person with a phone: it taps through the start menu,
+// the supply panel and the result screens, holds a thumb on the screen to stand up and fire,
+// drags to bring enemies under the crosshair, and lets go to take cover when badly hurt. It
+// only ever acts through touch events, on what it saw a reaction time ago. Alongside, it keeps
+// the score of each level for the run report.
+#include <string>
+#include <vector>
+
+#include "app/autoplay/Aim.h"
+#include "app/autoplay/Eyes.h"
+#include "app/autoplay/Perception.h"
+#include "app/autoplay/Thumb.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+class GameManager;
+class EnemyHealth;
+}  // namespace game
+
+namespace app::autoplay {
+
+struct Skill {
+  std::string name = "default";
+  float dragSpeed = 1500;  // pixels per second of sliding
+  double reaction = 0.25;  // seconds between seeing and acting
+};
+// "default" or "novice"; false for another name.
+bool SkillNamed(const std::string& name, Skill& out);
+
+struct CampaignConfig {
+  int firstLevel = 1;
+  int lastLevel = 1;
+  Skill skill;
+  bool watchAds = false;
+  // Game seconds a level may take before it counts as lost (a stuck level never hangs the run).
+  double levelCap = 600;
+  // Game seconds to wait for a level scene to come up before giving up.
+  double sceneWait = 60;
+  bool quitWhenDone = true;
+  // A log line twice a second while fighting (what it sees and does).
+  bool trace = false;
+};
+
+struct LevelRecord {
+  int level = 0;
+  std::string result;  // "win" or "lose"
+  int stars = 0;
+  double seconds = 0;  // game time from the level's start to its end
+  long long frames = 0;
+  int shots = 0;
+  int hits = 0;
+  double wallMsPerFrame = 0;
+  int playedLevel = 0;  // the level the scene actually built
+  std::string note;     // why a level was cut short, if it was
+};
+
+class CampaignBot {
+ public:
+  explicit CampaignBot(CampaignConfig config);
+  ~CampaignBot();
+  CampaignBot(const CampaignBot&) = delete;
+  CampaignBot& operator=(const CampaignBot&) = delete;
+
+  // Points the saved progress at the first level; call before its scene loads.
+  void Prepare();
+  // Runs the bot at the end of every frame from now on.
+  void Attach();
+  // One frame: keep score, look, recall, act.
+  void Tick();
+
+  bool done() const { return done_; }
+  const std::vector<LevelRecord>& records() const { return records_; }
+  const CampaignConfig& config() const { return config_; }
+  // Game seconds per wall second since Attach (or the first Tick).
+  double RealtimeFactor() const;
+  const AimModel& aim() const { return aim_; }
+
+ private:
+  // Score keeping, from the world as it is (never used to decide).
+  struct Watch {
+    bool active = false;
+    int level = 0;
+    double startTime = 0;      // game time
+    double startUnscaled = 0;  // the bot's own clock
+    long long startFrame = 0;
+    double startWall = 0;
+    int shots = 0;
+    int hits = 0;
+    int endState = -1;  // WIN or DEAD once the level has ended
+    double endTime = 0;
+    long long endFrame = 0;
+    double endWall = 0;
+    int stars = 0;
+    float lastShotDecay = -1;
+    std::vector<std::pair<engine::Ref<game::EnemyHealth>, float>> enemyHealth;
+  };
+
+  void KeepScore();
+  void BeginLevel();
+  void CountShotsAndHits(game::GameManager& gm);
+  // Ends the watched level with its result; the bot then heads for the next one.
+  void Finish(const std::string& result, const std::string& note);
+  // Harness step for a level that cannot be left through the screen: loads the next one.
+  void Reload(const std::string& why);
+  // Settings keys so the next scene load plays `level`.
+  static void PointAt(int level);
+  int NextLevel() const { return nextLevel_; }
+
+  void Decide(const Sight& s, double now, float dt);
+  void Fight(const Sight& s, double now, float dt);
+  void Supply(const Sight& s, double now);
+  void Won(const Sight& s, double now);
+  void Lost(const Sight& s, double now);
+  // Taps a control seen in s; false while it cannot (covered, finger busy, just tapped).
+  bool Tap(const Sight& s, const std::string& role, double now);
+  void UpdateTap(double now);
+  const TargetSight* ChooseTarget(const Sight& s, double now);
+  // A spot for the thumb that no control covers, on the side away from `towards`.
+  engine::Vec2 GripSpot(const Sight& s, engine::Vec2 towards) const;
+  bool InDragZone(const Sight& s, engine::Vec2 p) const;
+  void Learn(const Sight& s, const TargetSight& t);
+
+  CampaignConfig config_;
+  Eyes eyes_;
+  Memory memory_;
+  Thumb thumb_;
+  AimModel aim_;
+  int hook_ = 0;
+
+  // Level progression.
+  int nextLevel_;         // the level to play next (or being played)
+  bool leaving_ = false;  // the result screen was tapped; waiting for the next scene
+  double leftAt_ = 0;
+  bool done_ = false;
+  double waitingSince_ = -1;  // game time without a level scene
+  engine::Ref<game::GameManager> watchedManager_;
+  Watch watch_;
+  std::vector<LevelRecord> records_;
+  double attachedWall_ = -1, attachedGame_ = 0;
+  double finishedWall_ = -1, finishedGame_ = 0;
+
+  // Motor state.
+  bool tapping_ = false;
+  double tapReleaseAt_ = 0;
+  double nextTapAt_ = 0;
+  bool regrip_ = false;  // lifted to put the thumb down elsewhere
+  engine::Vec2 regripToward_{0, 0};
+  bool videoTried_ = false;   // the revive video of this level was asked for
+  bool doubleTried_ = false;  // the doubled reward of this level was asked for
+
+  // Fighting state.
+  uint32_t targetId_ = 0;
+  std::vector<std::pair<uint32_t, double>> unreachable_;  // target, until
+  int strikes_ = 0;
+  double sampleTime_ = -1;
+  uint32_t sampleTarget_ = 0;
+  engine::Vec2 sampleError_{0, 0};
+  engine::Vec2 targetDrift_{0, 0};  // how fast the target moves across the screen by itself, px/s
+  float lastHealth_ = 1;
+  double hurtAt_ = -1e9;
+  double coverUntil_ = -1e9;
+  double nextCoverAllowed_ = -1e9;
+};
+
+}  // namespace app::autoplay

@@ -1,0 +1,67 @@
+#pragma once
+// What the bot sees, and its memory of it. The bot never acts on the screen as it is now: it
+// acts on what it saw at least a reaction time ago, like a person whose eyes and hands lag.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+
+namespace app::autoplay {
+
+// An enemy as the screen shows it.
+struct TargetSight {
+  uint32_t id = 0;            // stable while the enemy lives
+  engine::Vec2 screen{0, 0};  // pixels, origin bottom-left
+  float depth = 0;            // distance in front of the camera; negative when behind
+  bool onScreen = false;      // in front of the camera and inside the view
+  bool inSight = false;       // on screen and not hidden behind something
+};
+
+// A control the bot might tap.
+struct ButtonSight {
+  std::string role;  // what it does for the bot: "play", "hat", "winContinue", ...
+  engine::ui::Rect rect;
+  bool usable = false;    // interactable
+  bool tappable = false;  // its centre shows the button itself, not something on top of it
+};
+
+// One look at the screen.
+struct Sight {
+  double time = 0;  // unscaled seconds of the frame
+  std::string scene;
+  int gameState = -1;  // the level's state, -1 when no level is running
+  int levelType = 0;
+  float health = 1;  // the player's health bar, 0..1
+  bool videoShowing = false;
+  engine::Vec2 crosshair{0, 0};
+  engine::Vec2 screenSize{0, 0};
+  std::vector<TargetSight> targets;
+  std::vector<ButtonSight> buttons;
+
+  // Null when the role is not on screen.
+  const ButtonSight* Button(std::string_view role) const;
+  const TargetSight* Target(uint32_t id) const;
+};
+
+// Sights in time order. Recall gives the newest one that is at least `delay` old.
+class Memory {
+ public:
+  explicit Memory(double delay) : delay_(delay) {}
+  // Times never go backwards; an older sight than the newest is dropped.
+  void Push(Sight sight);
+  // Null until something that old has been seen.
+  const Sight* Recall(double now) const;
+  double delay() const { return delay_; }
+  size_t size() const { return sights_.size(); }
+  void Clear() { sights_.clear(); }
+
+ private:
+  double delay_;
+  std::deque<Sight> sights_;
+};
+
+}  // namespace app::autoplay

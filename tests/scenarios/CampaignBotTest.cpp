@@ -1,0 +1,100 @@
+// The campaign bot on the shipped "LevelMode" scene: it plays a level to its end through touches
+// alone, taps nothing before its reaction time, never slides faster than its skill allows, and
+// keeps an honest score.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "app/autoplay/CampaignBot.h"
+#include "app/autoplay/Eyes.h"
+#include "engine/content/Settings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/GameTypes.h"
+#include "game/campaign/GameManager.h"
+#include "game/save/SaveLoadSystem.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using app::autoplay::CampaignBot;
+using app::autoplay::CampaignConfig;
+using engine::Input;
+using engine::Time;
+
+class CampaignBotTest : public testing_support::EngineTest,
+                        public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    game::RegisterGameTypes();
+    game::SaveLoadSystem::CreateInstanceAfterFirstScene();
+  }
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& line : log.Lines()) std::printf("log: %s\n", line.c_str());
+    EngineTest::TearDown();
+  }
+};
+
+TEST_P(CampaignBotTest, PlaysALevelToItsEndLikeAPerson) {
+  CampaignConfig config;
+  ASSERT_TRUE(app::autoplay::SkillNamed(GetParam(), config.skill));
+  config.firstLevel = config.lastLevel = 1;
+  config.quitWhenDone = false;
+  CampaignBot bot(config);
+  bot.Prepare();
+  EXPECT_EQ(engine::Settings::GetInt("CurrentLevel"), 1);
+  bot.Attach();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
+
+  app::autoplay::Eyes eyes;
+  double playSeenAt = -1, firstTouchAt = -1, lastFrameEnd = 0;
+  float fastestSlide = 0;
+  engine::Vec2 lastTouch{0, 0};
+  bool wasDown = false;
+  const float dt = 1.0f / 60;
+  for (int frame = 0; frame < 60 * 400 && !bot.done(); ++frame) {
+    RunFrames(1, dt);
+    // What the game saw this frame: the bot's input from the end of the frame before.
+    bool down = Input::touchCount() > 0 && Input::GetTouch(0).phase != engine::TouchPhase::Ended;
+    if (down && firstTouchAt < 0) firstTouchAt = lastFrameEnd;
+    if (down && wasDown)
+      fastestSlide = std::max(fastestSlide, glm::length(Input::GetTouch(0).position - lastTouch));
+    if (down) lastTouch = Input::GetTouch(0).position;
+    wasDown = down;
+    if (playSeenAt < 0) {
+      app::autoplay::Sight s = eyes.Look(Time::unscaledTime);
+      if (const auto* b = s.Button("play"); b && b->tappable) playSeenAt = Time::unscaledTime;
+    }
+    lastFrameEnd = Time::unscaledTime;
+  }
+  ASSERT_TRUE(bot.done()) << "the level neither ended nor hit its cap";
+
+  // The start menu was there from the first frames; the first touch came a reaction time later.
+  ASSERT_GE(playSeenAt, 0) << "the play control was never on screen";
+  ASSERT_GE(firstTouchAt, 0);
+  EXPECT_GE(firstTouchAt - playSeenAt, config.skill.reaction - 1e-6);
+  EXPECT_LE(fastestSlide, config.skill.dragSpeed * dt + 1e-2f);
+
+  ASSERT_EQ(bot.records().size(), 1u);
+  const auto& r = bot.records().front();
+  EXPECT_EQ(r.level, 1);
+  EXPECT_EQ(r.playedLevel, 1);
+  EXPECT_TRUE(r.result == "win" || r.result == "lose") << r.result;
+  EXPECT_TRUE(r.note.empty()) << r.note;  // ended by the game, not by the cap
+  EXPECT_GT(r.seconds, 5);
+  EXPECT_GT(r.frames, 300);
+  EXPECT_GT(r.shots, 0);
+  EXPECT_GT(r.hits, 0);
+  EXPECT_LE(r.hits, r.shots);
+  EXPECT_GE(r.stars, r.result == "win" ? 1 : 0);
+  EXPECT_LE(r.stars, r.result == "win" ? 3 : 0);
+  EXPECT_TRUE(log.Contains("autoplay: level 1 " + r.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skills, CampaignBotTest, ::testing::Values("default", "novice"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
