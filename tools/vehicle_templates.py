@@ -283,8 +283,8 @@ def jeep(Doc):
 
 
 def wagon(Doc):
-    """The flatbed wagon the player fights from in train levels, coupled behind its locomotive
-    (towards -X: the train runs along +X)."""
+    """The flatbed wagon the player fights from in train levels, coupled behind a tender and its
+    locomotive (towards -X: the train runs along +X)."""
     d = Doc()
     root = d.add("TrainWagon")
     set_keys(d, root, layer=PLAYER_LAYER)
@@ -301,7 +301,15 @@ def wagon(Doc):
     for i in range(6):
         part(d, "Sandbag", bed, "Cube", "#B8A57A", (-3.0 + 1.2 * i, 1.5, 1.2), (1.1, 0.4, 0.5))
     part(d, "Coupler", bed, "Cube", dark, (4.9, 0.85, 0), (0.8, 0.2, 0.3))
-    loco = d.add("Locomotive", parent=root, pos=(10.4, 0, 0))
+    # A low tender keeps the tall locomotive out of the gunner's view.
+    tender = d.add("Tender", parent=root, pos=(9.8, 0, 0))
+    part(d, "Deck", tender, "Cube", dark, (0, 1.0, 0), (8.0, 0.3, 2.6))
+    part(d, "Coal", tender, "Cube", "#1B1B1B", (0, 1.45, 0), (6.5, 0.6, 2.0))
+    for x in (-2.6, 2.6):
+        for side in (-1, 1):
+            wheel(d, "Wheel", tender, (x, 0.42, side * 0.85), 0.4, 0.15, color="#3A3A3A")
+    part(d, "Coupler", tender, "Cube", dark, (4.4, 0.85, 0), (0.8, 0.2, 0.3))
+    loco = d.add("Locomotive", parent=root, pos=(19.0, 0, 0))
     part(d, "Boiler", loco, "Cylinder", "#24272B", (0.8, 2.0, 0), (2.2, 3.0, 2.2), rot=(0, 0, 90))
     part(d, "Cab", loco, "Cube", "#3A2F2A", (-3.0, 2.3, 0), (2.4, 2.8, 2.8))
     part(d, "Roof", loco, "Cube", "#1B1B1B", (-3.0, 3.8, 0), (2.8, 0.2, 3.1))
