@@ -21,6 +21,7 @@
 #include "game/campaign/JeepCar.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/ShootController.h"
+#include "game/enemies/CarHealth.h"
 #include "game/enemies/EnemyHealth.h"
 
 namespace app::autoplay {
@@ -228,12 +229,19 @@ void CampaignBot::CountShotsAndHits(game::GameManager& gm) {
     watch_.lastShotDecay = d;
   }
   bool damaged = false;
-  std::vector<std::pair<engine::Ref<game::EnemyHealth>, float>> seen;
-  for (game::EnemyHealth* e : engine::Object::FindObjectsOfType<game::EnemyHealth>(true)) {
-    float hp = e->dead ? 0 : e->health;
+  std::vector<std::pair<engine::Ref<game::BaseHealth>, float>> seen;
+  for (game::BaseHealth* h : engine::Object::FindObjectsOfType<game::BaseHealth>(true)) {
+    float hp;
+    if (auto* e = dynamic_cast<game::EnemyHealth*>(h))
+      hp = e->health;
+    else if (auto* car = dynamic_cast<game::CarHealth*>(h))
+      hp = car->health;
+    else
+      continue;  // props and missiles are not what the score counts
+    if (h->dead) hp = 0;
     for (const auto& [ref, old] : watch_.enemyHealth)
-      if (ref.get() == e && hp < old - 1e-4f) damaged = true;
-    seen.push_back({e, hp});
+      if (ref.get() == h && hp < old - 1e-4f) damaged = true;
+    seen.push_back({h, hp});
   }
   watch_.enemyHealth = std::move(seen);
   if (shot) {

@@ -15,7 +15,7 @@
 
 namespace game {
 class GameManager;
-class EnemyHealth;
+class BaseHealth;
 }  // namespace game
 
 namespace app::autoplay {
@@ -93,7 +93,7 @@ class CampaignBot {
     double endWall = 0;
     int stars = 0;
     float lastShotDecay = -1;
-    std::vector<std::pair<engine::Ref<game::EnemyHealth>, float>> enemyHealth;
+    std::vector<std::pair<engine::Ref<game::BaseHealth>, float>> enemyHealth;
   };
 
   void KeepScore();
