@@ -145,8 +145,8 @@ json SceneDocument() {
 
 }  // namespace
 
-json CampaignLevel(const LevelSpec& spec, const std::vector<std::vector<PathNode>>& paths) {
-  json doc = LevelDocument(spec);
+json CampaignLevel(const LevelSpec& desc, const std::vector<std::vector<PathNode>>& paths) {
+  json doc = LevelDocument(desc);
   json kept = json::array();
   int maxId = 1;
   for (auto& o : doc["objects"]) {
@@ -175,9 +175,9 @@ json CampaignLevel(const LevelSpec& spec, const std::vector<std::vector<PathNode
   return doc;
 }
 
-void CampaignSceneTest::StartScene(const LevelSpec& spec,
+void CampaignSceneTest::StartScene(const LevelSpec& desc,
                                    const std::vector<std::vector<PathNode>>& paths) {
-  WriteTemplate("levels/Level1", CampaignLevel(spec, paths));
+  WriteTemplate("levels/Level1", CampaignLevel(desc, paths));
   LoadScene();
 }
 

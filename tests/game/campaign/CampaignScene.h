@@ -31,15 +31,15 @@ inline const engine::Vec3 kDieAnchor{0, 3, 1.5f};
 inline const engine::Vec3 kJeepAnchor{0, 3.5f, -3};
 inline const engine::Vec3 kTrainAnchor{0, 3.5f, -3};
 
-// A level template: the spec's segments and waves (enemies kept far up the field, z >= 60),
-// with one path per entry of paths (instead of the spec's generated ones).
-nlohmann::json CampaignLevel(const LevelSpec& spec,
+// A level template: the description's segments and waves (enemies kept far up the field,
+// z >= 60), with one path per entry of paths instead of the generated ones.
+nlohmann::json CampaignLevel(const LevelSpec& desc,
                              const std::vector<std::vector<PathNode>>& paths);
 
 class CampaignSceneTest : public LevelTest {
  protected:
   // Writes level 1 and the scene, loads the scene and runs its first frame (level start).
-  void StartScene(const LevelSpec& spec, const std::vector<std::vector<PathNode>>& paths);
+  void StartScene(const LevelSpec& desc, const std::vector<std::vector<PathNode>>& paths);
   // Level 1 must already be written.
   void LoadScene();
 
