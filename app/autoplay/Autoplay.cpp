@@ -32,6 +32,7 @@ nlohmann::ordered_json ToJson(const CampaignBot& bot) {
     j["frames"] = r.frames;
     j["shots"] = r.shots;
     j["hits"] = r.hits;
+    j["covers"] = r.covers;
     j["wall_ms_per_frame"] = r.wallMsPerFrame;
     j["played_level"] = r.playedLevel;
     if (!r.note.empty()) j["note"] = r.note;

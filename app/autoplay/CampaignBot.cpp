@@ -276,6 +276,7 @@ void CampaignBot::Finish(const std::string& result, const std::string& note) {
   r.frames = endFrame - watch_.startFrame;
   r.shots = watch_.shots;
   r.hits = watch_.hits;
+  r.covers = watch_.covers;
   r.wallMsPerFrame = r.frames > 0 ? (endWall - watch_.startWall) * 1000.0 / r.frames : 0;
   if (game::GameManager* gm = game::GameManager::Instance.get()) r.playedLevel = gm->currentLevel;
   r.note = note;
@@ -415,6 +416,7 @@ void CampaignBot::Fight(const Sight& s, double now, float dt) {
   if (s.health < kLowHealth && s.time - hurtAt_ < kHurtMemory && now >= nextCoverAllowed_) {
     coverUntil_ = now + kCoverSeconds;
     nextCoverAllowed_ = coverUntil_ + kCoverRest;
+    ++watch_.covers;
   }
   if (now < coverUntil_) {
     thumb_.Release(now);

@@ -50,6 +50,7 @@ struct LevelRecord {
   long long frames = 0;
   int shots = 0;
   int hits = 0;
+  int covers = 0;  // times it let go to take cover when badly hurt
   double wallMsPerFrame = 0;
   int playedLevel = 0;  // the level the scene actually built
   std::string note;     // why a level was cut short, if it was
@@ -87,6 +88,7 @@ class CampaignBot {
     double startWall = 0;
     int shots = 0;
     int hits = 0;
+    int covers = 0;
     int endState = -1;  // WIN or DEAD once the level has ended
     double endTime = 0;
     long long endFrame = 0;

@@ -94,6 +94,33 @@ TEST_P(CampaignBotTest, PlaysALevelToItsEndLikeAPerson) {
   EXPECT_TRUE(log.Contains("autoplay: level 1 " + r.result));
 }
 
+// A level that runs past the cap is lost with a log line and the bot goes on to the next one,
+// which it points the saved progress at first: the run always ends.
+TEST_F(CampaignBotTest, ALevelPastTheCapIsLostAndTheRunGoesOn) {
+  CampaignConfig config;
+  config.firstLevel = 4;
+  config.lastLevel = 5;
+  config.levelCap = 3;  // game seconds: far too short to finish
+  config.quitWhenDone = false;
+  CampaignBot bot(config);
+  bot.Prepare();
+  bot.Attach();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
+  for (int frame = 0; frame < 60 * 120 && !bot.done(); ++frame) RunFrames(1);
+  ASSERT_TRUE(bot.done());
+  ASSERT_EQ(bot.records().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const auto& r = bot.records()[i];
+    EXPECT_EQ(r.level, 4 + i);
+    EXPECT_EQ(r.playedLevel, 4 + i) << "the scene did not play the level asked for";
+    EXPECT_EQ(r.result, "lose");
+    EXPECT_EQ(r.note, "time cap");
+    EXPECT_EQ(r.stars, 0);
+    EXPECT_NEAR(r.seconds, 3, 0.1);
+  }
+  EXPECT_EQ(log.Count("counted as lost"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Skills, CampaignBotTest, ::testing::Values("default", "novice"),
                          [](const auto& info) { return info.param; });
 
