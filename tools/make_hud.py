@@ -263,7 +263,7 @@ def level_hud():
 
     # The first-level guide, in the sky under the time stars, clear of the enemies and the
     # player.
-    guide = panel(d, "GuidePanel", hud, at((0.5, 1), (0, -222), (900, 110)), active=False,
+    guide = panel(d, "GuidePanel", hud, at((0.5, 1), (0, -252), (900, 110)), active=False,
                   raycast=False)
     guide_text = d.add("GuideText", guide, stretch(inset=(24, 8, 24, 8)),
                        [text("", 56, WHITE, MIDDLE_CENTER, font=None, best=True)])
@@ -314,7 +314,7 @@ def level_hud():
                     [text("", 56, GOLD, MIDDLE_CENTER, font=None, best=True)])
     watch = icon_button(d, "WatchButton", vbox, at((0.5, 0), (0, 50), (300, 110), (0.5, 0)),
                         "ui/Play", GREEN, [call(menu, "GameMenu", "OnVideoCoinReward")])
-    icon_button(d, "CloseButton", vbox, at((1, 1), (-20, -20), (84, 84)), "ui/Close", GREY,
+    icon_button(d, "CloseButton", vbox, at((1, 1), (-20, -20), (100, 100)), "ui/Close", GREY,
                 [set_active(video, False)])
 
     # ---- the boss's letterbox ----------------------------------------------------------------
@@ -434,7 +434,7 @@ def level_hud():
               [image(ROUNDED, PANEL_LIGHT, sliced=True)])
         d.add("HeaderIcon", b, at((0.5, 1), (0, -70), (76, 76), (0.5, 0.5)),
               [image(sprite, GOLD, aspect=True)])
-        icon_button(d, "CloseButton", b, at((1, 1), (-30, -28), (84, 84)), "ui/Close", GREY,
+        icon_button(d, "CloseButton", b, at((1, 1), (-24, -22), (100, 100)), "ui/Close", GREY,
                     close_calls(m))
         return m, b
 
