@@ -21,7 +21,8 @@ void HudScreenFixture::Update() {
   if (step_ >= 3 || !gm || !ui || elapsed_ < delay) return;
   bool result = screen == "win" || screen == "lose";
   if (step_ == 0) {
-    step_ = screen == "start" ? 3 : 1;
+    if (screen == "levels") ui->ShowLevelSelection();
+    step_ = screen == "start" || screen == "levels" ? 3 : 1;
     if (step_ == 1) gm->TapToPlay();
     elapsed_ = 0;
     return;

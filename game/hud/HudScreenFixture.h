@@ -1,9 +1,10 @@
 #pragma once
 // A test-only scene fixture: placed in a copy of the campaign scene, it takes the level to one
 // screen through the level's own operations, so a headless run can photograph that screen.
-//   "start": the level as loaded; "fight": play pressed, the supply panel closed at the first
-//   cover; "supply": play pressed, the supply panel left open; "win": won a second after play
-//   (all stars still held); "lose": killed a second after play; "pause": fighting, then paused.
+//   "start": the level as loaded; "levels": its level list open; "fight": play pressed, the supply
+//   panel closed at the first cover; "supply": play pressed, the supply panel left open; "win": won
+//   a second after play (all stars still held); "lose": killed a second after play; "pause":
+//   fighting, then paused.
 #include <string>
 
 #include "engine/core/Component.h"

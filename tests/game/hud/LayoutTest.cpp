@@ -3,6 +3,7 @@
 // thumb.
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/hud/HudFixture.h"
 
@@ -95,6 +96,14 @@ TEST_P(HudLayoutTest, FightingHudFitsTheSafeArea) {
   EXPECT_NEAR(c.x, 0.5f, 0.01f);
   EXPECT_NEAR(c.y, 0.5f, 0.01f);
   for (engine::Object* o : items) EXPECT_FALSE(Overlap(aim, RectOf(o))) << o->name;
+  // Touches on the battlefield reach the fight: nothing of the HUD catches them there.
+  engine::Vec2 size = GetParam().size;
+  for (engine::Vec2 f : {engine::Vec2(0.5f, 0.5f), engine::Vec2(0.3f, 0.6f),
+                         engine::Vec2(0.7f, 0.4f), engine::Vec2(0.5f, 0.2f)}) {
+    auto hits = engine::ui::EventSystem::RaycastAll(f * size);
+    EXPECT_TRUE(hits.empty()) << "a touch at (" << f.x << ", " << f.y << ") lands on "
+                              << (hits.empty() ? "" : hits.front().object->name);
+  }
 }
 
 TEST_P(HudLayoutTest, ResultScreensFitTheSafeArea) {
