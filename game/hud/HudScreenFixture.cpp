@@ -20,6 +20,7 @@ void HudScreenFixture::Update() {
   UIManager* ui = UIManager::Instance.get();
   if (step_ >= 3 || !gm || !ui || elapsed_ < delay) return;
   bool result = screen == "win" || screen == "lose";
+  bool offer = screen == "offer" || screen == "video";
   if (step_ == 0) {
     if (screen == "levels") ui->ShowLevelSelection();
     step_ = screen == "start" || screen == "levels" ? 3 : 1;
@@ -43,6 +44,13 @@ void HudScreenFixture::Update() {
         engine::Log::Error("HudScreenFixture: the player never reached a cover point");
         step_ = 3;
       }
+      return;
+    }
+    if (offer && ui->gameMenu) {
+      // 50 coins do not buy the shield: the video offer opens.
+      ui->gameMenu->OnGetShield();
+      if (screen == "video") ui->gameMenu->OnVideoCoinReward();
+      step_ = 3;
       return;
     }
     step_ = screen == "supply" ? 3 : 2;
