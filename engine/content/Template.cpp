@@ -324,7 +324,10 @@ void WakeObjects(const std::vector<Object*>& objects) {
     if (o->IsAlive()) o->EndConstruction();
 }
 
-Object* Instantiate(const Template* t, Transform* parent) {
+namespace {
+// Builds, places (before anything wakes) and wakes; pose is null to keep the template's own.
+Object* InstantiateAt(const Template* t, Transform* parent, const Vec3* position,
+                      const Quat* rotation) {
   if (!t) return nullptr;
   std::vector<std::string> errors;
   Scene* scene = parent ? parent->gameObject()->scene() : Engine::ActiveScene();
@@ -334,43 +337,37 @@ Object* Instantiate(const Template* t, Transform* parent) {
   Object* root = objects.front();
   while (root->transform.parent() && root->transform.parent() != parent)
     root = root->transform.parent()->gameObject();
+  if (position) root->transform.SetPosition(*position);
+  if (rotation) root->transform.SetRotation(*rotation);
   WakeObjects(objects);
   return root;
+}
+}  // namespace
+
+Object* Instantiate(const Template* t, Transform* parent) {
+  return InstantiateAt(t, parent, nullptr, nullptr);
 }
 
 Object* Instantiate(const Template* t, const Vec3& position, const Quat& rotation,
                     Transform* parent) {
-  if (!t) return nullptr;
-  std::vector<std::string> errors;
-  Scene* scene = parent ? parent->gameObject()->scene() : Engine::ActiveScene();
-  auto objects = BuildDocument(*t, scene, parent, errors);
-  for (auto& e : errors) Log::Error(e);
-  if (objects.empty()) return nullptr;
-  Object* root = objects.front();
-  while (root->transform.parent() && root->transform.parent() != parent)
-    root = root->transform.parent()->gameObject();
-  // World pose, before anything wakes.
-  root->transform.SetPosition(position);
-  root->transform.SetRotation(rotation);
-  WakeObjects(objects);
-  return root;
+  return InstantiateAt(t, parent, &position, &rotation);
 }
 
+namespace {
+const Template* Resolve(const Prefab& p) {
+  const Template* t = p.get();
+  if (!t) Log::Error("Instantiate: template '" + p.path() + "' is missing");
+  return t;
+}
+}  // namespace
+
 Object* Instantiate(const Prefab& p, Transform* parent) {
-  if (!p.get()) {
-    Log::Error("Instantiate: template '" + p.path() + "' is missing");
-    return nullptr;
-  }
-  return Instantiate(p.get(), parent);
+  return InstantiateAt(Resolve(p), parent, nullptr, nullptr);
 }
 
 Object* Instantiate(const Prefab& p, const Vec3& position, const Quat& rotation,
                     Transform* parent) {
-  if (!p.get()) {
-    Log::Error("Instantiate: template '" + p.path() + "' is missing");
-    return nullptr;
-  }
-  return Instantiate(p.get(), position, rotation, parent);
+  return InstantiateAt(Resolve(p), parent, &position, &rotation);
 }
 
 }  // namespace engine
