@@ -41,6 +41,7 @@ constexpr double kCoverSeconds = 1.5;   // time spent behind cover each time
 constexpr double kCoverRest = 3.0;      // shooting time between two trips behind cover
 constexpr double kLeaveWait = 20;       // for the next scene after the result screen's tap
 constexpr double kDoneWait = 8;         // after the last level, for the record to be saved
+constexpr double kResultWait = 40;      // on a result screen (videos included) before giving up
 constexpr float kDeadZone = 2;          // pixels of aim error not worth a slide
 constexpr double kLearnSpacing = 0.15;  // seconds between two sights compared for learning
 constexpr float kBlockedError = 40;     // pixels still to go when the view will not turn further
@@ -172,7 +173,11 @@ void CampaignBot::KeepScore() {
     }
     return;
   }
-  if (!watch_.active) return;
+  if (!watch_.active) {
+    // Recorded at a video's tap; the video never led on either.
+    if (now - recordedAt_ > kLeaveWait) Reload("the video did not lead to another level");
+    return;
+  }
 
   CountShotsAndHits(*gm);
   int state = static_cast<int>(gm->currentGameState);
@@ -182,6 +187,7 @@ void CampaignBot::KeepScore() {
     watch_.endTime = Time::time;
     watch_.endFrame = Time::frameCount;
     watch_.endWall = WallNow();
+    watch_.endUnscaled = now;
     watch_.stars = gm->currentGameState == GS::WIN ? gm->totalStarGet : 0;
   } else if (!ended) {
     watch_.endState = -1;  // revived
@@ -194,6 +200,12 @@ void CampaignBot::KeepScore() {
     Finish("lose", "time cap");
     if (allDone()) return stop();
     Reload("level over its time cap");
+  } else if (ended && now - watch_.endUnscaled > kResultWait) {
+    engine::Log::Warning("autoplay: level " + std::to_string(watch_.level) +
+                         " ended but its result screen offered no way on");
+    Finish(gm->currentGameState == GS::WIN ? "win" : "lose", "stuck on the result screen");
+    if (allDone()) return stop();
+    Reload("no way on from the result screen");
   }
 }
 
@@ -290,6 +302,7 @@ void CampaignBot::Finish(const std::string& result, const std::string& note) {
   engine::Log::Info(line);
   records_.push_back(std::move(r));
   watch_.active = false;
+  recordedAt_ = Time::unscaledTime;
   ++nextLevel_;
 }
 

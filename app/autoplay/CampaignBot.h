@@ -93,6 +93,7 @@ class CampaignBot {
     double endTime = 0;
     long long endFrame = 0;
     double endWall = 0;
+    double endUnscaled = 0;
     int stars = 0;
     float lastShotDecay = -1;
     std::vector<std::pair<engine::Ref<game::BaseHealth>, float>> enemyHealth;
@@ -134,6 +135,7 @@ class CampaignBot {
   int nextLevel_;         // the level to play next (or being played)
   bool leaving_ = false;  // the result screen was tapped; waiting for the next scene
   double leftAt_ = 0;
+  double recordedAt_ = 0;
   bool done_ = false;
   double waitingSince_ = -1;  // game time without a level scene
   engine::Ref<game::GameManager> watchedManager_;

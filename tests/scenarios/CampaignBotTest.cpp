@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
 #include "game/campaign/GameManager.h"
+#include "game/hud/UIManager.h"
 #include "game/save/SaveLoadSystem.h"
 #include "tests/support/EngineFixture.h"
 
@@ -119,6 +120,34 @@ TEST_F(CampaignBotTest, ALevelPastTheCapIsLostAndTheRunGoesOn) {
     EXPECT_NEAR(r.seconds, 3, 0.1);
   }
   EXPECT_EQ(log.Count("counted as lost"), 2);
+}
+
+// A level that ends with no result screen to tap (the HUD is gone) is not waited on forever.
+TEST_F(CampaignBotTest, AResultScreenWithNoWayOnIsLeftAfterAWhile) {
+  CampaignConfig config;
+  config.firstLevel = config.lastLevel = 3;
+  config.quitWhenDone = false;
+  CampaignBot bot(config);
+  bot.Prepare();
+  bot.Attach();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
+  game::GameManager* gm = game::GameManager::Instance.get();
+  ASSERT_NE(gm, nullptr);
+  // Once the bot has started the level, the screen goes and the player dies.
+  for (int i = 0; i < 600 && gm->currentGameState == game::GameManager::GAME_STATE::READY; ++i)
+    RunFrames(1);
+  ASSERT_NE(gm->currentGameState, game::GameManager::GAME_STATE::READY);
+  double lostAt = engine::Time::time;
+  ASSERT_TRUE(game::UIManager::Instance);
+  game::UIManager::Instance->gameObject()->SetActive(false);
+  gm->GameOver();
+  for (int frame = 0; frame < 60 * 90 && !bot.done(); ++frame) RunFrames(1);
+  ASSERT_TRUE(bot.done());
+  ASSERT_EQ(bot.records().size(), 1u);
+  EXPECT_EQ(bot.records()[0].result, "lose");
+  EXPECT_EQ(bot.records()[0].note, "stuck on the result screen");
+  EXPECT_NEAR(bot.records()[0].seconds, lostAt, 0.1) << "the level ended at the loss, not later";
+  EXPECT_TRUE(log.Contains("offered no way on"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, CampaignBotTest, ::testing::Values("default", "novice"),
