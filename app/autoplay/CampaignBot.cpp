@@ -47,6 +47,7 @@ constexpr double kLearnSpacing = 0.15;  // seconds between two sights compared f
 constexpr float kBlockedError = 40;     // pixels still to go when the view will not turn further
 constexpr double kUnreachableFor = 3;   // seconds a target the view cannot reach is left alone
 constexpr float kMaxDrift = 800;        // px/s of target motion worth leading
+constexpr float kStillDrift = 60;       // px/s below which a target counts as holding still
 
 double WallNow() {
   using namespace std::chrono;
@@ -483,7 +484,9 @@ const TargetSight* CampaignBot::ChooseTarget(const Sight& s, double now) {
   };
   auto score = [&s](const TargetSight& t) {
     float d = glm::length(t.screen - s.crosshair);
-    return d + (t.inSight ? 0.0f : 3000.0f) + (t.onScreen ? 0.0f : 6000.0f);
+    // A boss in sight comes first: bringing it down ends the level.
+    return d + (t.inSight ? 0.0f : 3000.0f) + (t.onScreen ? 0.0f : 6000.0f) -
+           (t.boss && t.inSight ? 2500.0f : 0.0f);
   };
   const TargetSight* best = nullptr;
   for (const auto& t : s.targets) {
@@ -492,8 +495,9 @@ const TargetSight* CampaignBot::ChooseTarget(const Sight& s, double now) {
   }
   const TargetSight* current = targetId_ ? s.Target(targetId_) : nullptr;
   if (current && blocked(current->id)) current = nullptr;
-  // Stay on the enemy being aimed at unless it hides while another shows.
-  if (current && (current->inSight || !best || !best->inSight)) best = current;
+  // Stay on the enemy being aimed at unless it hides while another shows, or a boss shows.
+  bool bossCalls = best && best->boss && best->inSight && !(current && current->boss);
+  if (current && !bossCalls && (current->inSight || !best || !best->inSight)) best = current;
   if (best && best->id != targetId_) {
     targetId_ = best->id;
     strikes_ = 0;
@@ -541,7 +545,9 @@ void CampaignBot::Learn(const Sight& s, const TargetSight& t) {
   }
   if (s.time - sampleTime_ < kLearnSpacing) return;
   Vec2 slid = thumb_.SlidBetween(sampleTime_, s.time);
-  AimModel::Lesson lesson = aim_.Learn(sampleError_, e, slid, t.onScreen);
+  // The sensitivity is learnt only from targets that hold still: a moving one blurs it.
+  bool still = glm::length(targetDrift_) < kStillDrift;
+  AimModel::Lesson lesson = aim_.Learn(sampleError_, e, slid, t.onScreen && still);
   // What moved on screen that the thumb did not cause is the target's own motion.
   Vec2 drift = ((e - sampleError_) + aim_.gain * slid) / static_cast<float>(s.time - sampleTime_);
   if (glm::length(drift) > kMaxDrift) drift *= kMaxDrift / glm::length(drift);

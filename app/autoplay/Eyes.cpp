@@ -149,6 +149,7 @@ void Eyes::LookAtLevel(Sight& s) {
     Vec3 p = AimPoint(o);
     TargetSight t;
     t.id = IdOf(o);
+    t.boss = game::EnemyBase::IsBoss(e->currentType);
     Vec3 sp = cam->WorldToScreenPoint(p);
     t.depth = sp.z;
     if (sp.z > 0) {

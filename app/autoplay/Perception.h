@@ -19,6 +19,7 @@ struct TargetSight {
   float depth = 0;            // distance in front of the camera; negative when behind
   bool onScreen = false;      // in front of the camera and inside the view
   bool inSight = false;       // on screen and not hidden behind something
+  bool boss = false;          // a boss: big, and bringing it down ends the level
 };
 
 // A control the bot might tap.
