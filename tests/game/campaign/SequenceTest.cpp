@@ -275,9 +275,11 @@ TEST_F(SequenceTest, AMissingLevelIsLoggedNotFatal) {
   EXPECT_TRUE(log.Contains("'levels/Level7' could not be built"));
 }
 
-TEST_F(SequenceTest, ShippedLevelOnePlaysToTheWin) {
+TEST_F(SequenceTest, ShippedLevelFourPlaysToTheWin) {
   engine::Resources::SetRoot(testing_support::AssetsDir());
   engine::Resources::ClearCache();
+  engine::Settings::SetInt("CurrentLevel", 4);
+  engine::Settings::SetInt("LastLevel", 4);
   engine::Object::Create("GameManager")->AddComponent<GameManager>()->player =
       engine::Object::Create("Player")->AddComponent<game::Player>();
   RunFrames(1);
@@ -294,9 +296,14 @@ TEST_F(SequenceTest, ShippedLevelOnePlaysToTheWin) {
   RunSeconds(1.1f);
   KillAll(level());
   RunSeconds(2.1f);
-  ASSERT_EQ(Living(), 2u);  // the helicopter's soldiers
+  ASSERT_EQ(Living(), 3u);  // the helicopter's soldiers
+  for (auto& e : level().enemyControlList) EXPECT_EQ(e->currentState, State::None) << "on the rope";
   RunSeconds(12);
-  for (auto& e : level().enemyControlList) EXPECT_EQ(e->currentState, State::Patrol);
+  // All down the rope and in the fight (running to a point, or already there).
+  for (auto& e : level().enemyControlList) {
+    EXPECT_NE(e->currentState, State::None);
+    EXPECT_NE(e->currentState, State::Die);
+  }
   KillAll(level());
   EXPECT_EQ(gm()->currentGameState, GS::WIN);
 }

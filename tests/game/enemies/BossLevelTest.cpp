@@ -35,7 +35,7 @@ using State = game::EnemyBase::ENEMY_STATE;
 
 namespace {
 
-constexpr int kBossLevel = 4;
+constexpr int kBossLevel = 20;
 const Vec2 kScreen{1920, 1080};
 
 class BossLevelTest : public testing_support::EngineTest {

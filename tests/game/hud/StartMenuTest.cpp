@@ -91,7 +91,7 @@ TEST_F(HudTest, NoShopHintOnOtherLevels) {
 }
 
 TEST_F(HudTest, PlayHidesTheStartMenuAndShowsTheFightingHud) {
-  LoadLevel(1);
+  LoadLevel(2);
   EXPECT_TRUE(Shown(ui().startMenu));
   EXPECT_FALSE(Shown(menu().pauseButton));
   Tap(Child(ui().startMenu.get(), "PlayButton"));
@@ -99,7 +99,7 @@ TEST_F(HudTest, PlayHidesTheStartMenuAndShowsTheFightingHud) {
   EXPECT_FALSE(Shown(ui().starItem));
   EXPECT_TRUE(Shown(menu().pauseButton));
   EXPECT_TRUE(Shown(menu().wavePanel));
-  // Level 1 has two segments: two panels with their enemy counts, the rest hidden.
+  // Level 2 has two segments: two panels with their enemy counts, the rest hidden.
   auto& level = *gm().levelData;
   ASSERT_EQ(level.levelSegmentList.size(), 2u);
   for (size_t i = 0; i < menu().segmentList.size(); ++i) {
@@ -113,7 +113,7 @@ TEST_F(HudTest, PlayHidesTheStartMenuAndShowsTheFightingHud) {
 }
 
 TEST_F(HudTest, BossLevelKeepsTheSegmentPanelsHidden) {
-  LoadLevel(3);
+  LoadLevel(10);
   ASSERT_EQ(gm().levelData->currentLevelType, game::GameLevelData::LevelType::PLAYER_BOSS);
   ui().ShowGameUI();
   menu().ActiveSegment(static_cast<int>(gm().levelData->levelSegmentList.size()));

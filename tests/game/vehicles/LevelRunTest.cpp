@@ -125,7 +125,7 @@ class LevelRunTest : public testing_support::EngineTest {
 };
 
 TEST_F(LevelRunTest, TheCarLevelIsWonFromTheJeep) {
-  StartLevel(2);
+  StartLevel(5);
   ASSERT_EQ(gm->levelData->currentLevelType, game::GameLevelData::LevelType::PLAYER_CAR);
   EXPECT_EQ(game::CameraBehaviour::instance->cameraState, CamState::Jeep);
   bool sawCar = false;
@@ -139,17 +139,17 @@ TEST_F(LevelRunTest, TheCarLevelIsWonFromTheJeep) {
 }
 
 TEST_F(LevelRunTest, TheTrainLevelRollsOnBetweenItsSegmentsAndIsWon) {
-  StartLevel(5);
+  StartLevel(7);
   game::GameLevelData& level = *gm->levelData;
   ASSERT_EQ(level.currentLevelType, game::GameLevelData::LevelType::PLAYER_TRAIN);
   ASSERT_GE(level.levelSegmentList.size(), 2u);
   EXPECT_EQ(game::CameraBehaviour::instance->cameraState, CamState::Train);
-  const float nextStop = level.playerPathList[1].path[0]->position().x;
+  const float lastStop = level.playerPathList.back().path[0]->position().x;
   EXPECT_EQ(Play(150), GState::WIN);
   EXPECT_TRUE(sawTrainMove);
-  // The wagon (with the character on it) ends where the second path starts.
-  EXPECT_NEAR(level.playerCar->position().x, nextStop, 1e-3);
-  EXPECT_NEAR(gm->player->transform().position().x, nextStop, 0.5);
+  // The wagon (with the character on it) ends where the last path starts.
+  EXPECT_NEAR(level.playerCar->position().x, lastStop, 1e-3);
+  EXPECT_NEAR(gm->player->transform().position().x, lastStop, 0.5);
   EXPECT_EQ(level.currentSegment, static_cast<int>(level.levelSegmentList.size()));
 }
 
