@@ -29,7 +29,7 @@ std::string FindAssets(const app::Options& o, const char* argv0) {
   if (const char* env = std::getenv("IRONPOST_ASSETS")) return env;
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
+  if (ec) exe = fs::absolute(argv0, ec);
   fs::path beside = exe.parent_path() / "assets";
   if (fs::is_directory(beside / "scenes", ec)) return beside.string();
   return IRONPOST_ASSETS_DIR;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
 #include "engine/content/Template.h"
@@ -76,8 +77,9 @@ bool InstallSceneLoader() {
   std::string text;
   bool ok = !file.empty() && Resources::ReadText(file, text);
   if (ok) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    ok = j.is_array();
+    nlohmann::json j;
+    std::string why;
+    ok = ParseJson(text, j, why) && j.is_array();
     if (ok)
       for (auto& n : j)
         if (n.is_string()) names.push_back(n.get<std::string>());

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
+
 namespace game {
 namespace {
 
@@ -87,12 +89,10 @@ class Reader {
 
  private:
   void Range(const std::string& path, const json& v) {
-    if (ok()) error_ = "\"" + path + "\": " + v.dump() + " is out of range";
+    if (ok()) error_ = "\"" + path + "\": " + engine::JsonSnippet(v) + " is out of range";
   }
   static std::string Describe(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return std::string(v.type_name()) + " " + s;
+    return std::string(v.type_name()) + " " + engine::JsonSnippet(v);
   }
   std::string& error_;
 };
@@ -138,10 +138,8 @@ bool ParseDataKeeper(const std::string& text, DataKeeper& out, std::string& erro
                      std::vector<std::string>* repairs) {
   error.clear();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string("not valid JSON: ") + e.what();
+  if (!engine::ParseJson(text, root, error)) {
+    error = "not valid JSON: " + error;
     return false;
   }
   Reader r(error);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/Json.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -36,9 +37,9 @@ std::string ServicesConfig::FilePath() {
 
 bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std::string& error) {
   using nlohmann::json;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+  json j;
+  if (!engine::ParseJson(text, j, error) || !j.is_object()) {
+    error = error.empty() ? "not a JSON object" : "not valid JSON (" + error + ")";
     return false;
   }
   ServicesConfig c = out;
@@ -104,12 +105,18 @@ void ServicesConfig::ApplyEnvironment() {
 ServicesConfig ServicesConfig::Load() {
   ServicesConfig c;
   std::string path = FilePath();
-  if (!path.empty() && std::filesystem::exists(path)) {
+  std::error_code ec;
+  // An unreadable folder on the way is no configuration, not a reason to stop.
+  auto status = path.empty() ? std::filesystem::file_status{} : std::filesystem::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    engine::Log::Warning("Services config " + path + " cannot be reached (" + ec.message() +
+                         "); using defaults");
+  } else if (std::filesystem::exists(status)) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
-    ss << in.rdbuf();
+    if (in) ss << in.rdbuf();
     std::string error;
-    if (!in.good() && !in.eof())
+    if (!in || (!in.good() && !in.eof()))
       engine::Log::Warning("Services config " + path + " cannot be read; using defaults");
     else if (!FromText(ss.str(), c, error))
       engine::Log::Warning("Services config " + path + " is malformed (" + error +
