@@ -133,7 +133,8 @@ void FileSettings::Retry(bool now) {
 
 void FileSettings::Checkpoint() {
   Retry(true);
-  if (!db_) return;
+  // A disk that still refuses writes would refuse this one too.
+  if (!db_ || !Clean()) return;
   int rc = db_->CheckpointNow();
   // The log keeps everything until a later checkpoint manages; worth one line, not more.
   if (rc != SQLITE_OK && !checkpointReported_) {
