@@ -214,6 +214,13 @@ bool ParseDataKeeper(const std::string& text, DataKeeper& out, std::string& erro
                          " is not a weapon slot 0..3; reset to 0");
     d.levelCurrentWeponIndex = 0;
   }
+  if (d.Coin < 0 || d.Coin > DataKeeper::kMaxCoin) {
+    int repaired = d.Coin < 0 ? 0 : DataKeeper::kMaxCoin;
+    if (repairs)
+      repairs->push_back("Coin " + std::to_string(d.Coin) + " is no balance; set to " +
+                         std::to_string(repaired));
+    d.Coin = repaired;
+  }
   if (d.selectedLanguage != 0 && d.selectedLanguage != 1) {
     if (repairs)
       repairs->push_back("selectedLanguage " + std::to_string(d.selectedLanguage) +

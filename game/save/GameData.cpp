@@ -71,7 +71,7 @@ void GameData::SetLevelData(int levelIndex, int starIndex, bool value) {
 
 void GameData::AddCoin(int value) {
   long long sum = static_cast<long long>(dataKeeper_.Coin) + value;
-  if (sum > INT_MAX) sum = INT_MAX;
+  if (sum > DataKeeper::kMaxCoin) sum = DataKeeper::kMaxCoin;
   if (sum < INT_MIN) sum = INT_MIN;
   dataKeeper_.Coin = static_cast<int>(sum);
 }
