@@ -1,10 +1,14 @@
 // The ad manager with the local rewarded-video network: latency, fill, the full-screen
 // countdown, rewards only at the end, the no-ad toast by language and store, the banner, and
 // the services config with its environment overrides.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -246,6 +250,41 @@ TEST_F(AdManagerTest, TheConfigFileIsTakenFromTheConfigDirectory) {
   EXPECT_TRUE(ServicesConfig::Load().rewarded.fill);
   EXPECT_TRUE(log.Contains("is malformed"));
   std::filesystem::remove_all(dir);
+}
+
+// HOME on a folder this user cannot enter (another user's, a broken mount): no configuration,
+// one line, and the game starts. Run as an unprivileged user, since root enters anything.
+TEST_F(AdManagerTest, AnUnreadableConfigFolderIsNoConfig) {
+  auto dir = std::filesystem::temp_directory_path() / ("ironpost-home-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / ".config" / "ironpost");
+  {
+    std::ofstream(dir / ".config" / "ironpost" / "services.json")
+        << R"({"ads": {"rewarded": {"fill": false}}})";
+  }
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    try {
+      engine::LogCapture childLog;
+      unsetenv("XDG_CONFIG_HOME");
+      setenv("HOME", dir.c_str(), 1);
+      ServicesConfig c = ServicesConfig::Load();
+      if (!c.rewarded.fill) _exit(1);
+      if (childLog.Lines().size() != 1 || !childLog.Contains("cannot be reached")) _exit(2);
+      // Resources under such a folder are simply not found.
+      engine::Resources::SetRoot((dir / "assets").string());
+      if (!engine::Resources::FindFile("scenes/Loading", {".json"}).empty()) _exit(3);
+    } catch (...) {
+      _exit(4);  // what the game would have died of
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
