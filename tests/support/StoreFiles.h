@@ -11,9 +11,13 @@
 
 namespace testing_support {
 
-inline std::string MakeTempDir(const char* prefix = "ironpost-settings") {
-  std::string tmpl =
-      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+// fast: in memory when the machine has /dev/shm, for tests that sync the store many times.
+inline std::string MakeTempDir(const char* prefix = "ironpost-settings", bool fast = false) {
+  std::error_code ec;
+  std::filesystem::path base = fast && std::filesystem::is_directory("/dev/shm", ec)
+                                   ? std::filesystem::path("/dev/shm")
+                                   : std::filesystem::temp_directory_path();
+  std::string tmpl = (base / (std::string(prefix) + "-XXXXXX")).string();
   char* made = mkdtemp(tmpl.data());
   return made ? std::string(made) : std::string();
 }
