@@ -1,0 +1,59 @@
+// The scene loader, end to end: the input is a scene file in the build list; it is loaded after
+// a good scene as the game loads any scene, woken, and run for a frame. A file that cannot be
+// built shows the error screen. Whatever the file: no crash, no hang.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Resources.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "fuzz/FuzzSetup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An assets folder of its own: the shipped content linked in, and a scenes folder holding the
+// build list, a good scene and the input.
+std::string& Root() {
+  static std::string root = [] {
+    fs::path dir = fs::temp_directory_path() / ("ironpost-fuzz-scene-" + std::to_string(getpid()));
+    fs::create_directories(dir / "scenes");
+    for (auto& e : fs::directory_iterator(IRONPOST_ASSETS_DIR))
+      if (e.path().filename() != "scenes") {
+        std::error_code ec;
+        fs::create_symlink(e.path(), dir / e.path().filename(), ec);
+      }
+    std::ofstream(dir / "scenes" / "build.json") << R"(["Good", "Fuzz"])";
+    std::ofstream(dir / "scenes" / "Good.json") << R"({"objects": [{"id": 1, "name": "Good"}]})";
+    engine::Resources::SetRoot(dir.string());
+    engine::InstallSceneLoader();
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(Root(), ec);
+    });
+    return dir.string();
+  }();
+  return root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::Setup();
+  fs::path file = fs::path(Root()) / "scenes" / "Fuzz.json";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  engine::Engine::Reset();
+  engine::SceneManager::LoadSceneNow("Good");
+  engine::SceneManager::LoadSceneNow("Fuzz");
+  engine::Engine::Frame(1.0f / 60.0f);
+  engine::Engine::Reset();
+  return 0;
+}
