@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/content/Settings.h"
-#include "engine/core/Engine.h"
 #include "fuzz/FuzzSetup.h"
 #include "game/save/DataKeeper.h"
 #include "game/save/GameData.h"
@@ -26,10 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::GameData holder;
   game::GameData::FromText(text, holder, error);
 
-  engine::Engine::Reset();
+  // The service's own load: bad text kept aside, repairs, then a save.
   engine::Settings::DeleteAll();
   engine::Settings::SetString(game::SaveLoadSystem::GAME_DATA_KEY, text);
-  game::SaveLoadSystem::CreateInstance();
-  game::SaveLoadSystem::Instance()->SaveData();
+  game::SaveLoadSystem* service = game::SaveLoadSystem::Instance();
+  service->LoadData();
+  service->SaveData();
   return 0;
 }

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // An assets folder of its own: the shipped content linked in, and a scenes folder holding the
-// build list, a good scene and the input.
-std::string& Root() {
-  static std::string root = [] {
+// build list, a good scene and the input. Made once, removed at exit.
+const std::string& Root() {
+  static const std::string* root = [] {
     fs::path dir = fs::temp_directory_path() / ("ironpost-fuzz-scene-" + std::to_string(getpid()));
     fs::create_directories(dir / "scenes");
     for (auto& e : fs::directory_iterator(IRONPOST_ASSETS_DIR))
@@ -32,13 +32,15 @@ std::string& Root() {
     std::ofstream(dir / "scenes" / "Good.json") << R"({"objects": [{"id": 1, "name": "Good"}]})";
     engine::Resources::SetRoot(dir.string());
     engine::InstallSceneLoader();
+    // Never freed: the exit handler below still needs it.
+    auto* path = new std::string(dir.string());
     std::atexit([] {
       std::error_code ec;
       fs::remove_all(Root(), ec);
     });
-    return dir.string();
+    return path;
   }();
-  return root;
+  return *root;
 }
 
 }  // namespace
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  engine::Engine::Reset();
+  // Each input starts from a clean world (Setup and the previous input end with a reset).
   engine::SceneManager::LoadSceneNow("Good");
   engine::SceneManager::LoadSceneNow("Fuzz");
   engine::Engine::Frame(1.0f / 60.0f);

@@ -29,6 +29,12 @@ struct World {
   int nextHook = 1;
   double fixedAccumulator = 0;
   bool componentsDirty = false;  // some component may still need Start
+  // A program that ends without Reset still has objects: they unregister from the lists above,
+  // so the scenes go first.
+  ~World() {
+    persistent.reset();
+    active.reset();
+  }
 };
 
 World& W() {
