@@ -9,7 +9,7 @@
 #include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/enemies/Copter.h"
+#include "game/campaign/enemies/Copter.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/services/AudioManager.h"
 

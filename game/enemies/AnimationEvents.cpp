@@ -1,6 +1,6 @@
 #include "game/enemies/AnimationEvents.h"
 
-#include "game/enemies/EnemyController.h"
+#include "game/campaign/enemies/EnemyController.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/campaign/GameCamera.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
-#include "game/enemies/EnemyController.h"
+#include "game/campaign/enemies/EnemyController.h"
 #include "game/services/GameModeManager.h"
 
 namespace game {

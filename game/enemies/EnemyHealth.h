@@ -10,8 +10,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/campaign/BaseHealth.h"
-#include "game/campaign/LineFill.h"
+#include "game/enemies/BaseHealth.h"
+#include "game/enemies/LineFill.h"
 
 namespace game {
 

@@ -5,14 +5,14 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/campaign/GameManager.h"
-#include "game/hud/GameWin.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/GameWin.h"
+#include "game/campaign/hud/UIManager.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
-#include "game/menu/SSTools.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/GameModeManager.h"
+#include "game/services/SSTools.h"
 
 namespace game {
 

@@ -15,10 +15,10 @@
 #include "game/GameTypes.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
-#include "game/menu/SSTools.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsLog.h"
+#include "game/services/SSTools.h"
 #include "game/services/ServicesConfig.h"
 #include "tests/support/EngineFixture.h"
 
