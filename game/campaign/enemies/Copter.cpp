@@ -57,9 +57,11 @@ engine::Routine Copter::Slide(engine::Ref<EnemyBase> soldier) {
     co_return;
   }
   soldier->transform().SetParent(nullptr);
-  soldier->Init();
   GameManager* gm = GameManager::Instance.get();
-  engine::Transform* point = gm && gm->levelData ? gm->levelData->FindEnemyPoint() : nullptr;
+  GameLevelData* level = gm ? gm->levelData.get() : nullptr;
+  EnemyBase::Wave wave{level, level ? level->currentSegment : 0, level ? level->currentWave : 0};
+  soldier->Activate(gm, wave);
+  engine::Transform* point = level ? level->FindEnemyPoint() : nullptr;
   soldier->TargetToPatrol(point);
 }
 

@@ -40,9 +40,10 @@ class EnemyController : public EnemyBase {
   void StayInCop() override;
   // Frees its point, lies down and leaves the wave (the last one out starts the next wave).
   void Dead() override;
-
+  // From now on no reload ring.
+  void OnHit() override { isGetDamage = true; }
   // The boss's entrance clip has ended: the player sets off and the wave starts fighting.
-  void OnBirthComplite();
+  void OnBirthComplite() override;
   // The cover ray from this enemy (see CheckCoverObject).
   bool CheckCoverObject() const;
   // Looks at the player: crouched behind cover or standing, then StandToLook.
