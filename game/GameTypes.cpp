@@ -39,6 +39,7 @@
 #include "game/menu/OpenScene.h"
 #include "game/menu/SceneLoader.h"
 #include "game/hud/HudTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
@@ -78,6 +79,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OpenScene>("OpenScene");
   TypeRegistry::Register<SceneLoader>("SceneLoader");
   GameManager::InstallReport();
+  RegisterLocalizationTypes();
   RegisterHudTypes();
   TypeRegistry::Register<EnemyWeapon>("EnemyWeapon");
   TypeRegistry::Register<EnemyAnimator>("EnemyAnimator");
