@@ -45,10 +45,8 @@ int main(int argc, char** argv) {
     Log::Warning("Cannot open log file " + o.logFile);
 
   std::string dataDir = o.dataDir.empty() ? Settings::DefaultDirectory() : o.dataDir;
-  if (!Settings::OpenFile(dataDir)) {
-    Log::Warning("Settings store unavailable in " + dataDir + "; progress will not be kept");
-    Settings::UseMemory();
-  }
+  // A store that cannot be written is still read and played on; OpenFile says so in one line.
+  Settings::OpenFile(dataDir);
 
   uint64_t seed =
       o.seed ? *o.seed
