@@ -40,6 +40,7 @@
 #include "game/menu/SceneLoader.h"
 #include "game/hud/HudTypes.h"
 #include "game/localization/LocalizationTypes.h"
+#include "game/menu/shop/ShopTypes.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes() {
   GameManager::InstallReport();
   RegisterLocalizationTypes();
   RegisterHudTypes();
+  RegisterShopTypes();
   TypeRegistry::Register<EnemyWeapon>("EnemyWeapon");
   TypeRegistry::Register<EnemyAnimator>("EnemyAnimator");
   TypeRegistry::Register<AnimatorController>("AnimatorController");
