@@ -1,11 +1,15 @@
 #include "game/menu/shop/ShopTypes.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Report.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiEvent.h"
 #include "game/menu/shop/CharacterSelection.h"
 #include "game/menu/shop/GunSelection.h"
 #include "game/menu/shop/ShopContent.h"
 #include "game/menu/shop/ShopManager.h"
+#include "game/menu/shop/ShopReport.h"
 #include "game/menu/shop/ShopScreenFixture.h"
 
 namespace game {
@@ -37,6 +41,7 @@ void RegisterShopTypes() {
                                    &ShopManager::OnCharacterSelectionBtn);
   UiMethods::Register<ShopManager>("ShopManager", "OnVideoCoinReward",
                                    &ShopManager::OnVideoCoinReward);
+  engine::Report::AddContributor([](nlohmann::ordered_json& r) { WriteShopReport(r); });
 }
 
 }  // namespace game

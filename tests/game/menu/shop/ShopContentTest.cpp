@@ -9,6 +9,9 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Object.h"
+#include "game/campaign/Player.h"
+#include "game/campaign/ShootController.h"
+#include "game/campaign/WeaponPlayer.h"
 #include "game/hud/GameMenu.h"
 #include "tests/game/menu/shop/ShopFixture.h"
 
@@ -91,6 +94,24 @@ TEST_F(ShopContentTest, AShopFileThatDoesNotLoadLeavesTheLevelPlayable) {
   ui().ShowShopMenu(false);
   gm().TapToPlay();
   EXPECT_TRUE(RunUntilSupply());
+}
+
+TEST_F(ShopContentTest, TheShippedShopSellsEachGunAtItsOwnPriceCheapestFirst) {
+  LoadLevel(1);
+  EXPECT_FALSE(log.Contains("refused"));
+  OpenGuns();
+  game::ShootController* sc = gm().player->shootController.get();
+  const auto& items = guns().itemList;
+  ASSERT_EQ(items.size(), sc->weaponsResource.size());
+  for (size_t j = 0; j < items.size(); ++j) {
+    EXPECT_EQ(items[j].index, static_cast<int>(j));
+    EXPECT_EQ(items[j].price, sc->weaponsResource[j]->price) << j;
+    if (j > 0) EXPECT_GT(items[j].price, items[j - 1].price) << j;
+  }
+  EXPECT_EQ(items[0].price, 0);
+  OpenCharacters();
+  EXPECT_EQ(characters().itemList.size(), gm().character.size());
+  EXPECT_EQ(characters().itemList[0].price, 0);
 }
 
 }  // namespace
