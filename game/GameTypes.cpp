@@ -42,6 +42,7 @@
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
+#include "game/services/NetServices.h"
 
 namespace game {
 
@@ -90,6 +91,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<WeaponEnemy>("WeaponEnemy");
   TypeRegistry::Register<FigureAttachment>("FigureAttachment");
   InstallEnemyReport();
+  RegisterNetServices();
 }
 
 }  // namespace game
