@@ -56,6 +56,17 @@ class Doc:
         self.objects.append(o)
         return oid
 
+    def nest(self, template, parent=None, active=None):
+        """An entry made from another template (its own tool writes it)."""
+        oid = len(self.objects) + 1
+        o = {"id": oid, "template": template}
+        if parent:
+            o["parent"] = parent
+        if active is not None:
+            o["active"] = active
+        self.objects.append(o)
+        return oid
+
     def transform(self, oid, **t):
         self.objects[oid - 1]["transform"] = t
 
@@ -457,7 +468,7 @@ def level_hud():
                     lambda m: [call(root, "UIManager", "ShowShopMenu", False)])
     characters = d.add("CharacterSelectionPanel", shop, stretch(inset=(330, 150, 330, 250)),
                        active=False)
-    board, _ = modal("Leaderboard", "ui/Trophy", lambda m: [set_active(m, False)])
+    board = d.nest("prefabs/ui/Leaderboard", root, active=False)  # tools/make_leaderboard.py
 
     # ---- totals, on top of everything but the flying coins ---------------------------------
     top = safe(d, "TopBar", root)

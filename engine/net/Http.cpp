@@ -1,6 +1,7 @@
 #include "engine/net/Http.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +107,15 @@ long RemainingMs(const Transfer& t) {
   return t.options.totalTimeoutMs - static_cast<long>(spent);
 }
 
+// The system's hashed certificate directory, if it has one.
+const char* SystemCertificateDirectory() {
+  static const char* dir = [] {
+    struct stat st {};
+    return ::stat("/etc/ssl/certs", &st) == 0 && S_ISDIR(st.st_mode) ? "/etc/ssl/certs" : nullptr;
+  }();
+  return dir;
+}
+
 CURLM* Multi() {
   auto& c = C();
   if (!c.multi) {
@@ -139,7 +149,13 @@ bool Begin(Transfer& t, std::string& why) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!t.options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.caFile.c_str());
+  if (!t.options.caFile.empty()) {
+    curl_easy_setopt(e, CURLOPT_CAINFO, t.options.caFile.c_str());
+  } else if (SystemCertificateDirectory()) {
+    // Looked up by name as needed: parsing the whole bundle would take a frame or two.
+    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(e, CURLOPT_CAPATH, SystemCertificateDirectory());
+  }
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(t.options.connectTimeoutMs, remaining));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));

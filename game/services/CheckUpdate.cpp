@@ -30,6 +30,12 @@ bool WholeNumber(const std::string& s, int& out) {
   return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
+void SetText(const engine::Ref<engine::ui::Text>& t, const char* english, const char* farsi) {
+  if (!t) return;
+  t->SetFont(GameMultiLang::CurrentFont());
+  t->text = GameMultiLang::IsEnglish() ? std::string(english) : ShapeFarsi(farsi);
+}
+
 // The store page is opened in one place, so the platform's web opener can take over here.
 void OpenStorePage(const std::string& url) { engine::Application::OpenURL(url); }
 
@@ -51,6 +57,9 @@ void CheckUpdate::Fields(engine::FieldVisitor& v) {
   v("updateButton", updateButton);
   v("laterButton", laterButton);
   v("messageText", messageText);
+  v("titleText", titleText);
+  v("updateLabel", updateLabel);
+  v("laterLabel", laterLabel);
 }
 
 void CheckUpdate::Start() {
@@ -182,15 +191,14 @@ void CheckUpdate::ShowUpdatePanel() {
   state_ = State::Shown;
   if (updatePupUp) updatePupUp->SetActive(true);
   if (laterButton) laterButton->SetActive(!isForceUpdate);
-  if (messageText) {
-    messageText->SetFont(GameMultiLang::CurrentFont());
-    messageText->text =
-        isForceUpdate
-            ? GameMultiLang::Pick("This version is no longer supported.\nUpdate to keep playing.",
-                                  ShapeFarsi("برای ادامه بازی، آن را به‌روز کنید"))
-            : GameMultiLang::Pick("A new version of Ironpost is out.",
-                                  ShapeFarsi("نسخه تازه بازی آمده است"));
-  }
+  SetText(titleText, "New version", "نسخه تازه");
+  SetText(updateLabel, "Update", "به‌روزرسانی");
+  SetText(laterLabel, "Later", "بعدا");
+  if (isForceUpdate)
+    SetText(messageText, "This version is no longer supported.\nUpdate to keep playing.",
+            "برای ادامه بازی، آن را به‌روز کنید");
+  else
+    SetText(messageText, "A new version of Ironpost is out.", "نسخه تازه بازی آمده است");
   if (!updatePanel) return;
   updatePanel->SetActive(true);
   updatePanel->transform.SetLocalScale({0, 0, 0});

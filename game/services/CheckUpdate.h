@@ -28,6 +28,7 @@ class CheckUpdate : public engine::Component {
   engine::Ref<engine::Object> updateButton;
   engine::Ref<engine::Object> laterButton;
   engine::Ref<engine::ui::Text> messageText;  // says whether the update is mandatory
+  engine::Ref<engine::ui::Text> titleText, updateLabel, laterLabel;
 
   // From configuration when the component is made, never from content.
   std::string myketUrl;
