@@ -24,7 +24,8 @@ std::string Decode(const std::string& s) {
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '+') {
       out += ' ';
-    } else if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+    } else if (s[i] == '%' && i + 2 < s.size() &&
+               std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
                std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
       out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
       i += 2;
@@ -105,7 +106,8 @@ LeaderboardService::~LeaderboardService() { Stop(); }
 bool LeaderboardService::Start(const Options& options, std::string& error) {
   options_ = options;
   std::error_code ec;
-  fs::path dir = options.stateDir.empty() ? fs::path("leaderboard-service") : fs::path(options.stateDir);
+  fs::path dir =
+      options.stateDir.empty() ? fs::path("leaderboard-service") : fs::path(options.stateDir);
   fs::create_directories(dir, ec);
   if (ec) {
     error = "cannot make " + dir.string() + ": " + ec.message();
@@ -116,13 +118,14 @@ bool LeaderboardService::Start(const Options& options, std::string& error) {
   keyFile_ = (dir / "key.pem").string();
   tokenFile_ = (dir / "token").string();
   releaseTokenFile_ = (dir / "release-token").string();
-  if (!KeptSecret(tokenFile_, [] { return RandomHex(80); }, token_) ||
-      !KeptSecret(releaseTokenFile_,
-                  [] {
-                    return RandomBase64Url(58) + "." + RandomBase64Url(111) + "." +
-                           RandomBase64Url(43);
-                  },
-                  releaseToken_)) {
+  if (!KeptSecret(
+          tokenFile_, [] { return RandomHex(80); }, token_) ||
+      !KeptSecret(
+          releaseTokenFile_,
+          [] {
+            return RandomBase64Url(58) + "." + RandomBase64Url(111) + "." + RandomBase64Url(43);
+          },
+          releaseToken_)) {
     error = "cannot keep the access tokens in " + dir.string();
     return false;
   }
@@ -144,6 +147,8 @@ bool LeaderboardService::Start(const Options& options, std::string& error) {
   server_->set_payload_max_length(64 * 1024);
   server_->set_read_timeout(5);
   server_->set_write_timeout(5);
+  // Stopping waits for idle connections: keep them briefly.
+  server_->set_keep_alive_timeout(1);
   Routes();
   if (options.port == 0)
     port_ = server_->bind_to_any_port(options.host);
@@ -201,23 +206,23 @@ void LeaderboardService::Routes() {
     Reply(res, 200, {{"status", "ok"}, {"rank", me.rank}, {"score", me.score}});
   });
 
-  s.Get(R"(/v1/tp_cnt/get_lbd/(\d{1,6})/?)", [this](const httplib::Request& req,
-                                                   httplib::Response& res) {
-    auto query = Fields(QueryOf(req));
-    const std::string& type = query["lbd_type"];
-    const std::string& user = query["hash"];
-    if ((type != "total" && type != "weekly") || !UserId(user))
-      return Refuse(res, 400, "lbd_type (total or weekly) and hash are required");
-    int board = std::stoi(req.matches[1].str());
-    auto period = type == "weekly" ? ScoreStore::Period::Week : ScoreStore::Period::Total;
-    json rows = json::array();
-    for (auto& r : store_->Top(board, period, options_.boardLimit, Now()))
-      rows.push_back({{"rank", r.rank}, {"score", r.score}, {"user_id", r.user}});
-    ScoreRow me = store_->Player(board, period, user, Now());
-    Reply(res, 200,
-          {{"leader_board", rows},
-           {"user", {{"rank", me.rank}, {"score", me.score}, {"user_id", me.user}}}});
-  });
+  s.Get(R"(/v1/tp_cnt/get_lbd/(\d{1,6})/?)",
+        [this](const httplib::Request& req, httplib::Response& res) {
+          auto query = Fields(QueryOf(req));
+          const std::string& type = query["lbd_type"];
+          const std::string& user = query["hash"];
+          if ((type != "total" && type != "weekly") || !UserId(user))
+            return Refuse(res, 400, "lbd_type (total or weekly) and hash are required");
+          int board = std::stoi(req.matches[1].str());
+          auto period = type == "weekly" ? ScoreStore::Period::Week : ScoreStore::Period::Total;
+          json rows = json::array();
+          for (auto& r : store_->Top(board, period, options_.boardLimit, Now()))
+            rows.push_back({{"rank", r.rank}, {"score", r.score}, {"user_id", r.user}});
+          ScoreRow me = store_->Player(board, period, user, Now());
+          Reply(res, 200,
+                {{"leader_board", rows},
+                 {"user", {{"rank", me.rank}, {"score", me.score}, {"user_id", me.user}}}});
+        });
 
   s.Get("/v1/apps/releases/last-published", [this](const httplib::Request& req,
                                                    httplib::Response& res) {
@@ -230,17 +235,17 @@ void LeaderboardService::Routes() {
                                         {"version_name", options_.publishedVersionName}}})}}}});
   });
 
-  s.Get(R"(/v1/content/appstores/myket/([A-Za-z0-9_.]{1,100})/)",
-        [this](const httplib::Request& req, httplib::Response& res) {
-          if (req.matches[1].str() != options_.packageName || options_.publishedVersionCode <= 0)
-            return Refuse(res, 404, "nothing published");
-          Reply(res, 200,
-                {{"releases",
-                  json::array({{{"versions",
-                                 json::array({{{"versionCode", options_.publishedVersionCode},
-                                               {"versionNumber",
-                                                options_.publishedVersionName}}})}}})}});
-        });
+  s.Get(R"(/v1/content/appstores/myket/([A-Za-z0-9_.]{1,100})/)", [this](
+                                                                      const httplib::Request& req,
+                                                                      httplib::Response& res) {
+    if (req.matches[1].str() != options_.packageName || options_.publishedVersionCode <= 0)
+      return Refuse(res, 404, "nothing published");
+    Reply(res, 200,
+          {{"releases",
+            json::array({{{"versions",
+                           json::array({{{"versionCode", options_.publishedVersionCode},
+                                         {"versionNumber", options_.publishedVersionName}}})}}})}});
+  });
 }
 
 }  // namespace service

@@ -25,9 +25,9 @@ class LeaderboardService {
  public:
   struct Options {
     std::string host = "127.0.0.1";
-    int port = 0;           // 0: any free port
-    std::string stateDir;   // created if missing
-    int boardLimit = 100;   // rows a download carries at most
+    int port = 0;                  // 0: any free port
+    std::string stateDir;          // created if missing
+    int boardLimit = 100;          // rows a download carries at most
     int publishedVersionCode = 0;  // 0: no published release (the release paths answer 404)
     std::string publishedVersionName;
     std::string packageName = "com.ironpost.game";

@@ -21,12 +21,14 @@ int main(int argc, char** argv) {
   o.stateDir = "leaderboard-service";
   int demo = 0;
   CLI::App cli{"Local leaderboard service for Ironpost (HTTPS on 127.0.0.1)"};
-  cli.add_option("--port", o.port, "Port to listen on (0: any free one)")->check(CLI::Range(0, 65535));
+  cli.add_option("--port", o.port, "Port to listen on (0: any free one)")
+      ->check(CLI::Range(0, 65535));
   cli.add_option("--state", o.stateDir, "Directory of the scores, certificate and tokens");
   cli.add_option("--published-code", o.publishedVersionCode,
                  "Version code the release queries report (0: none published)");
   cli.add_option("--published-name", o.publishedVersionName, "Version name they report");
-  cli.add_option("--demo", demo, "Seed both boards with N made-up players")->check(CLI::Range(0, 500));
+  cli.add_option("--demo", demo, "Seed both boards with N made-up players")
+      ->check(CLI::Range(0, 500));
   CLI11_PARSE(cli, argc, argv);
 
   std::mutex out;

@@ -468,7 +468,6 @@ def level_hud():
                     lambda m: [call(root, "UIManager", "ShowShopMenu", False)])
     characters = d.add("CharacterSelectionPanel", shop, stretch(inset=(330, 150, 330, 250)),
                        active=False)
-    board = d.nest("prefabs/ui/Leaderboard", root, active=False)  # tools/make_leaderboard.py
 
     # ---- totals, on top of everything but the flying coins ---------------------------------
     top = safe(d, "TopBar", root)
@@ -481,6 +480,9 @@ def level_hud():
     d.add("StarIcon", star_item, at((0, 0.5), (50, 0), (78, 78), (0.5, 0.5)), [image("ui/Star")])
     star_text = d.add("StarText", star_item, at((0, 0.5), (96, 0), (110, 80), (0, 0.5)),
                       [text("0", 54, WHITE, MIDDLE_LEFT)])
+
+    # The leaderboard covers the totals too: its close button sits where they are.
+    board = d.nest("prefabs/ui/Leaderboard", root, active=False)  # tools/make_leaderboard.py
 
     menu_fields.update({
         "starText": ref(star_text, "Text"), "levelText": ref(level_text, "Text"),

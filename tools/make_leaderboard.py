@@ -59,7 +59,8 @@ def board():
     d = Doc()
     root = d.add("Leaderboard", None, stretch(), [None])
     backdrop(d, "Dim", root)
-    box = panel(d, "Box", root, at(CENTER, (0, -10), (1240, 960)), PANEL_SOLID)
+    # Clear of the bottom banner of the menus.
+    box = panel(d, "Box", root, at(CENTER, (0, 45), (1240, 930)), PANEL_SOLID)
     d.add("Header", box, at((0.5, 1), (0, -20), (1200, 100), (0.5, 1)),
           [image(ROUNDED, PANEL_LIGHT, sliced=True)])
     d.add("HeaderIcon", box, at((0.5, 1), (-300, -70), (76, 76), (0.5, 0.5)),
@@ -69,11 +70,12 @@ def board():
     icon_button(d, "CloseButton", box, at((1, 1), (-24, -22), (100, 100)), "ui/Close", GREY,
                 [call(root, "LeaderboardCanvas", "ClosePanel")])
 
-    tabs = []
+    tabs, tab_images = [], []
     for k, (name, kind) in enumerate([("TotalTab", "total"), ("WeeklyTab", "weekly")]):
         tab = d.add(name, box, at((0.5, 1), ((k - 0.5) * 340, -170), (320, 80), (0.5, 0.5)),
                     [image(ROUNDED, BLUE, raycast=True, sliced=True),
                      main_button(call(root, "LeaderboardCanvas", "OnLeaderboardLoad", kind))])
+        tab_images.append(tab)
         tabs.append(d.add("Label", tab, stretch(inset=(12, 6, 12, 6)),
                           [text(kind, 40, WHITE, best=True)]))
 
@@ -104,7 +106,7 @@ def board():
     d.add("AvatarBack", me, at((0, 0.5), (80, 0), (124, 124), (0.5, 0.5)),
           [image("Shapes/Circle", PANEL_SOLID)])
     avatar = d.add("Avatar", me, at((0, 0.5), (80, 0), (116, 116), (0.5, 0.5)),
-                   [image("Shapes/Circle", "#9FC2FFFF", aspect=True)])
+                   [image("Avatars/avatare", WHITE, aspect=True)])
     rank = d.add("UserRankText", me, at((0, 0.5), (160, 0), (150, 100), (0, 0.5)),
                  [text("-", 54, TOP_TEXT, MIDDLE_CENTER, font=None, best=True)])
     name = d.add("UserNameText", me, at((0, 0.5), (320, 0), (520, 100), (0, 0.5)),
@@ -119,7 +121,9 @@ def board():
         "userNameText": ref(name, "Text"), "userAvatarImage": ref(avatar, "Image"),
         "maximumPlayers": 50, "titleText": ref(title, "Text"),
         "loadingText": ref(loading_text, "Text"), "totalTabText": ref(tabs[0], "Text"),
-        "weeklyTabText": ref(tabs[1], "Text")}}
+        "weeklyTabText": ref(tabs[1], "Text"), "totalTab": ref(tab_images[0], "Image"),
+        "weeklyTab": ref(tab_images[1], "Image"), "selectedTabColor": BLUE,
+        "otherTabColor": GREY}}
     d.write("prefabs/ui/Leaderboard.json")
 
 

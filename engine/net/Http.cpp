@@ -207,7 +207,8 @@ struct HttpDetail {
       else if (rc == CURLE_OPERATION_TIMEDOUT)
         why = "timed out after " + std::to_string(t.options.totalTimeoutMs) + " ms";
       else
-        why = std::string(curl_easy_strerror(rc)) + (t.errors[0] ? ": " + std::string(t.errors) : "");
+        why =
+            std::string(curl_easy_strerror(rc)) + (t.errors[0] ? ": " + std::string(t.errors) : "");
       Finish(t, Result::ConnectionError, code, "", why);
       return;
     }
@@ -221,8 +222,8 @@ struct HttpDetail {
     std::string next = location;
     UrlParts from, to;
     if (++t.redirects > t.options.maxRedirects) {
-      Finish(t, Result::ConnectionError, code, "", "more than " +
-             std::to_string(t.options.maxRedirects) + " redirects");
+      Finish(t, Result::ConnectionError, code, "",
+             "more than " + std::to_string(t.options.maxRedirects) + " redirects");
       return;
     }
     if (!ParseUrl(t.url, from) || !ParseUrl(next, to) || to.scheme != "https" ||
@@ -233,7 +234,8 @@ struct HttpDetail {
     }
     End(t);
     t.url = next;
-    if (code == 303 || ((code == 301 || code == 302) && t.request.method == HttpRequest::Method::Post)) {
+    if (code == 303 ||
+        ((code == 301 || code == 302) && t.request.method == HttpRequest::Method::Post)) {
       t.request.method = HttpRequest::Method::Get;
       t.request.form.clear();
     }
@@ -260,8 +262,7 @@ std::shared_ptr<HttpOperation> Http::Send(HttpRequest request, const HttpOptions
     return op;
   };
   UrlParts parts;
-  if (!ParseUrl(request.url, parts) || parts.scheme != "https")
-    return fail("not an https address");
+  if (!ParseUrl(request.url, parts) || parts.scheme != "https") return fail("not an https address");
   auto& t = C().transfers.emplace_back();
   t.op = op;
   t.options = options;
@@ -388,7 +389,8 @@ std::string UrlEncode(std::string_view value) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char ch : value) {
-    if ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+    if ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+        ch == '-' || ch == '_' || ch == '.' || ch == '~') {
       out += static_cast<char>(ch);
     } else {
       out += '%';

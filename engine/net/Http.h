@@ -81,8 +81,8 @@ class Http {
 
  private:
   friend struct HttpDetail;
-  static void Complete(HttpOperation& op, HttpOperation::Result result, long code,
-                       std::string text, std::string error, double seconds);
+  static void Complete(HttpOperation& op, HttpOperation::Result result, long code, std::string text,
+                       std::string error, double seconds);
 };
 
 // A routine's wait for the operation to complete.

@@ -164,8 +164,8 @@ void UIManager::HideCinematicEffect() {
 }
 
 void UIManager::ShowLeaderboard() {
-  Leaderboard::LeaderboardCanvas::OpenFor(leaderboard.get(),
-                                          GameManager::Instance ? GameManager::Instance->totalStar : 0);
+  Leaderboard::LeaderboardCanvas::OpenFor(
+      leaderboard.get(), GameManager::Instance ? GameManager::Instance->totalStar : 0);
 }
 
 void UIManager::ShowCoins(int value) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/RectTransform.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/services/AudioManager.h"
@@ -111,8 +112,8 @@ engine::Routine CheckUpdate::CafebazaarVersionCode() {
 
 engine::Routine CheckUpdate::MyketVersionCode() {
   engine::net::HttpRequest r;
-  r.url = reply::Join(contentService_, "/v1/content/appstores/myket/" +
-                                           engine::net::UrlEncode(pakageName) + "/");
+  r.url = reply::Join(contentService_,
+                      "/v1/content/appstores/myket/" + engine::net::UrlEncode(pakageName) + "/");
   state_ = State::Asking;
   auto op = engine::net::Http::Send(std::move(r), http_);
   co_await engine::net::Completion(op);
@@ -154,7 +155,8 @@ void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const char* sto
   Log::Info(codeLine);
 
   const json* n = reply::Find(j, namePath);
-  if (!n || !(n->is_string() || n->is_number())) warn(std::string("has no version name at ") + namePath);
+  if (!n || !(n->is_string() || n->is_number()))
+    warn(std::string("has no version name at ") + namePath);
   std::string name = !n ? "" : n->is_string() ? n->get<std::string>() : n->dump();
   while (!name.empty() && name.front() == '"') name.erase(name.begin());
   while (!name.empty() && name.back() == '"') name.pop_back();
@@ -182,15 +184,17 @@ void CheckUpdate::CheckForUpdate(int versionCode) {
 
 int CheckUpdate::GetVersionCode() const { return installedVersionCode; }
 
-bool CheckUpdate::popupShown() const {
-  return updatePanel && updatePanel->activeInHierarchy();
-}
+bool CheckUpdate::popupShown() const { return updatePanel && updatePanel->activeInHierarchy(); }
 
 void CheckUpdate::ShowUpdatePanel() {
   if (state_ == State::Shown) return;
   state_ = State::Shown;
   if (updatePupUp) updatePupUp->SetActive(true);
   if (laterButton) laterButton->SetActive(!isForceUpdate);
+  // Alone, the update button takes the middle.
+  if (isForceUpdate && updateButton)
+    if (auto* rt = updateButton->GetComponent<engine::ui::RectTransform>())
+      rt->anchoredPosition.x = 0;
   SetText(titleText, "New version", "نسخه تازه");
   SetText(updateLabel, "Update", "به‌روزرسانی");
   SetText(laterLabel, "Later", "بعدا");
@@ -227,9 +231,9 @@ void CheckUpdate::CloseUpdatePanel() {
 void CheckUpdate::OnUpdateButton() {
   Click();
   auto store = GameMultiLang::CurrentAppStore();
-  const std::string& page = store == GameMultiLang::AppStores::bazar ? bazarUrl
+  const std::string& page = store == GameMultiLang::AppStores::bazar   ? bazarUrl
                             : store == GameMultiLang::AppStores::myket ? myketUrl
-                                                                        : std::string();
+                                                                       : std::string();
   if (store != GameMultiLang::AppStores::playstore) {
     if (page.empty())
       Log::Warning("Update: the store's app page is not configured");

@@ -31,7 +31,9 @@ struct ReplyWarning {
   }
 };
 
-size_t Utf8Lead(unsigned char c) { return c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
+size_t Utf8Lead(unsigned char c) {
+  return c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
 
 void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& english,
              const std::string& farsiLogical) {
@@ -55,6 +57,10 @@ void LeaderboardCanvas::Fields(engine::FieldVisitor& v) {
   v("loadingText", loadingText);
   v("totalTabText", totalTabText);
   v("weeklyTabText", weeklyTabText);
+  v("totalTab", totalTab);
+  v("weeklyTab", weeklyTab);
+  v("selectedTabColor", selectedTabColor);
+  v("otherTabColor", otherTabColor);
 }
 
 void LeaderboardCanvas::Awake() {
@@ -95,6 +101,8 @@ void LeaderboardCanvas::OnLeaderboardLoad(const std::string& dataType) { OnDateC
 
 void LeaderboardCanvas::OnDateChanged(const std::string& dateType) {
   oldDate = dateType;
+  if (totalTab) totalTab->color = dateType == "weekly" ? otherTabColor : selectedTabColor;
+  if (weeklyTab) weeklyTab->color = dateType == "weekly" ? selectedTabColor : otherTabColor;
   if (loadingPanel) loadingPanel->SetActive(true);
   ClearBoard();
   ++serial_;
@@ -200,21 +208,21 @@ void LeaderboardCanvas::GenerateLeaderboard() {
     }
     if (score <= 0) continue;  // counted towards the limit all the same
     const json* id = entry.contains("user_id") ? &entry["user_id"] : nullptr;
-    if (id && !id->is_string()) warn("row " + std::to_string(i) + " has a user id that is not text");
+    if (id && !id->is_string())
+      warn("row " + std::to_string(i) + " has a user id that is not text");
     std::string username = GenerateUsername(id);
     bool cut = false;
     std::string name = DisplayName(username, &cut);
-    if (cut)
-      warn("a user id of " + std::to_string(username.size()) + " bytes is shown cut short");
+    if (cut) warn("a user id of " + std::to_string(username.size()) + " bytes is shown cut short");
     if (!shown.insert(username).second) {
       warn("user " + engine::net::LogSafe(name, 40) + " is listed twice; shown once");
       continue;
     }
-    engine::Object* row = engine::Instantiate(leaderboardItemPrefab,
-                                              leaderboardContent ? &leaderboardContent->transform
-                                                                 : &transform());
+    engine::Object* row = engine::Instantiate(
+        leaderboardItemPrefab, leaderboardContent ? &leaderboardContent->transform : &transform());
     if (!row) return;  // the template's loader has logged why
-    if (auto* item = row->GetComponent<LeaderboardItem>()) item->StartSetter({rank, score, name, "1"});
+    if (auto* item = row->GetComponent<LeaderboardItem>())
+      item->StartSetter({rank, score, name, "1"});
   }
 }
 
@@ -232,8 +240,10 @@ void LeaderboardCanvas::GenerateUserboard() {
   int rank = 0, score = 0;
   bool rankOk = user.contains("rank") && reply::ReadInt(user["rank"], rank);
   bool scoreOk = user.contains("score") && reply::ReadInt(user["score"], score);
-  if (!rankOk || rank < 0) warn("the player's rank is not a whole number of 0 or more");
-  else if (!scoreOk || score < 0) warn("the player's score is not a whole number of 0 or more");
+  if (!rankOk || rank < 0)
+    warn("the player's rank is not a whole number of 0 or more");
+  else if (!scoreOk || score < 0)
+    warn("the player's score is not a whole number of 0 or more");
   // Rank 0: the player has no score on this board yet.
   if (userRankText) userRankText->text = rankOk && rank > 0 ? std::to_string(rank) : "-";
   if (userScoreText) userScoreText->text = scoreOk && score >= 0 ? std::to_string(score) : "-";

@@ -34,6 +34,9 @@ class LeaderboardCanvas : public engine::Component {
   std::string oldDate;
   // Texts of the panel set by language.
   engine::Ref<engine::ui::Text> titleText, loadingText, totalTabText, weeklyTabText;
+  // The board-type tabs: the one shown takes the selected colour.
+  engine::Ref<engine::ui::UiImage> totalTab, weeklyTab;
+  engine::Color selectedTabColor, otherTabColor;
 
   // Opens the panel object and submits gameScore for the current mode, after which the board
   // of all time shows. The campaign HUD passes the total of stars, the survival game-over panel

@@ -5,6 +5,7 @@
 #include "engine/content/Report.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
 #include "game/services/APIManager.h"
 #include "game/services/CheckUpdate.h"
@@ -15,15 +16,30 @@ namespace game {
 
 namespace {
 
+// An object's rectangle on the screen in pixels (origin bottom-left), or null.
+nlohmann::ordered_json RectOf(const engine::Object* o) {
+  auto* rt = o && o->activeInHierarchy() ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!rt) return nullptr;
+  engine::ui::Rect r = rt->screenRect();
+  return {r.x, r.y, r.width, r.height};
+}
+
 const char* StateName(CheckUpdate::State s) {
   switch (s) {
-    case CheckUpdate::State::Idle: return "idle";
-    case CheckUpdate::State::Skipped: return "skipped";
-    case CheckUpdate::State::Asking: return "asking";
-    case CheckUpdate::State::Failed: return "failed";
-    case CheckUpdate::State::UpToDate: return "upToDate";
-    case CheckUpdate::State::Shown: return "shown";
-    case CheckUpdate::State::Closed: return "closed";
+    case CheckUpdate::State::Idle:
+      return "idle";
+    case CheckUpdate::State::Skipped:
+      return "skipped";
+    case CheckUpdate::State::Asking:
+      return "asking";
+    case CheckUpdate::State::Failed:
+      return "failed";
+    case CheckUpdate::State::UpToDate:
+      return "upToDate";
+    case CheckUpdate::State::Shown:
+      return "shown";
+    case CheckUpdate::State::Closed:
+      return "closed";
   }
   return "";
 }
@@ -43,19 +59,29 @@ void WriteReport(nlohmann::ordered_json& r) {
     board["loading"] = c->loadingPanel && c->loadingPanel->activeInHierarchy();
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (LeaderboardItem* item : c->Rows())
-      rows.push_back({{"rank", item->data().rank}, {"score", item->data().score},
-                      {"name", item->data().username}});
+      rows.push_back({{"rank", item->data().rank},
+                      {"score", item->data().score},
+                      {"name", item->data().username},
+                      {"rect", RectOf(item->gameObject())}});
     board["rows"] = rows;
-    board["user"] = {{"rank", c->userRankText ? c->userRankText->text : ""},
-                     {"score", c->userScoreText ? c->userScoreText->text : ""},
-                     {"name", c->userNameText ? c->userNameText->text : ""}};
+    board["user"] = {
+        {"rank", c->userRankText ? c->userRankText->text : ""},
+        {"score", c->userScoreText ? c->userScoreText->text : ""},
+        {"name", c->userNameText ? c->userNameText->text : ""},
+        {"rect", c->userNameText
+                     ? RectOf(c->userNameText->gameObject()->transform.parent()->gameObject())
+                     : nullptr}};
+    board["title"] = c->titleText ? c->titleText->text : "";
   }
   r["leaderboard"] = board;
   if (auto* u = engine::Object::FindObjectOfType<CheckUpdate>(true)) {
     r["update"] = {{"state", StateName(u->state())},
                    {"popup", u->popupShown()},
                    {"laterButton", u->laterButton && u->laterButton->activeInHierarchy()},
-                   {"force", u->isForceUpdate}};
+                   {"force", u->isForceUpdate},
+                   {"updateButtonRect", RectOf(u->updateButton.get())},
+                   {"laterButtonRect", RectOf(u->laterButton.get())},
+                   {"message", u->messageText ? u->messageText->text : ""}};
   }
 }
 
@@ -73,7 +99,8 @@ void RegisterNetServices() {
   TypeRegistry::Register<LeaderboardCanvas>("LeaderboardCanvas");
   TypeRegistry::Register<LeaderboardItem>("LeaderboardItem");
   UiMethods::Register<CheckUpdate>("CheckUpdate", "OnUpdateButton", &CheckUpdate::OnUpdateButton);
-  UiMethods::Register<CheckUpdate>("CheckUpdate", "CloseUpdatePanel", &CheckUpdate::CloseUpdatePanel);
+  UiMethods::Register<CheckUpdate>("CheckUpdate", "CloseUpdatePanel",
+                                   &CheckUpdate::CloseUpdatePanel);
   UiMethods::Register<LeaderboardCanvas>("LeaderboardCanvas", "OnLeaderboardLoad",
                                          &LeaderboardCanvas::OnLeaderboardLoad);
   UiMethods::Register<LeaderboardCanvas>("LeaderboardCanvas", "ClosePanel",

@@ -103,8 +103,8 @@ const nlohmann::json* Find(const nlohmann::json& root, std::string_view path) {
 
 std::string ErrorLine(const engine::net::HttpOperation& op) {
   using R = engine::net::HttpOperation::Result;
-  std::string why = op.result() == R::ProtocolError ? "HTTP " + std::to_string(op.responseCode())
-                                                    : op.error();
+  std::string why =
+      op.result() == R::ProtocolError ? "HTTP " + std::to_string(op.responseCode()) : op.error();
   return "Error :" + engine::net::LogSafe(op.text()) + " (" + why + ", " + op.logPath() + ")";
 }
 

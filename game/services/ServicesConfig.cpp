@@ -219,8 +219,9 @@ void ServicesConfig::ApplyEnvironment() {
     else
       engine::Log::Warning(std::string(name) + " must be seconds above 0, at most 600; ignored");
   }
-  for (auto [name, field] : {std::pair{"IRONPOST_LEADERBOARD_CAMPAIGN", &leaderboard.campaignBoard},
-                             std::pair{"IRONPOST_LEADERBOARD_SURVIVAL", &leaderboard.survivalBoard}}) {
+  for (auto [name, field] :
+       {std::pair{"IRONPOST_LEADERBOARD_CAMPAIGN", &leaderboard.campaignBoard},
+        std::pair{"IRONPOST_LEADERBOARD_SURVIVAL", &leaderboard.survivalBoard}}) {
     const char* v = std::getenv(name);
     if (!v) continue;
     char* end = nullptr;

@@ -36,23 +36,23 @@ struct ServicesConfig {
   std::string advertiserLink;  // the in-game banner's link; empty: none
 
   struct Net {
-    std::string caFile;          // empty: the system's trust store
-    float connectTimeout = 10;   // seconds
-    float totalTimeout = 20;     // seconds
+    std::string caFile;         // empty: the system's trust store
+    float connectTimeout = 10;  // seconds
+    float totalTimeout = 20;    // seconds
   };
   struct Leaderboard {
-    std::string baseUrl;  // https://host[:port]; empty: no service
-    std::string token;    // score submission; empty: scores are not sent
+    std::string baseUrl;    // https://host[:port]; empty: no service
+    std::string token;      // score submission; empty: scores are not sent
     std::string tokenFile;  // read into token by Load when token is empty
     int campaignBoard = 1;
     int survivalBoard = 2;
   };
   struct Update {
-    std::string cafebazaarApi;    // base address of the Cafebazaar developer API
-    std::string cafebazaarToken;  // its access token
+    std::string cafebazaarApi;        // base address of the Cafebazaar developer API
+    std::string cafebazaarToken;      // its access token
     std::string cafebazaarTokenFile;  // read into cafebazaarToken by Load when that is empty
-    std::string contentService;   // base address of the game's content service (Myket releases)
-    std::string myketPage;        // app page bases; the package identifier is appended
+    std::string contentService;       // base address of the game's content service (Myket releases)
+    std::string myketPage;            // app page bases; the package identifier is appended
     std::string bazarPage;
   };
   Net net;

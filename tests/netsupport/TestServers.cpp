@@ -127,38 +127,39 @@ TlsServer::Handler Huge(size_t bytes, bool announceLength) {
   return [=](const httplib::Request&, httplib::Response& res) {
     auto chunk = std::make_shared<std::string>(64 * 1024, ' ');
     if (announceLength) {
-      res.set_content_provider(bytes, "application/json",
-                               [chunk, bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 size_t n = std::min({length, chunk->size(), bytes - offset});
-                                 return sink.write(chunk->data(), n);
-                               });
-    } else {
-      auto sent = std::make_shared<size_t>(0);
-      res.set_chunked_content_provider(
-          "application/json", [chunk, bytes, sent](size_t, httplib::DataSink& sink) {
-            size_t n = std::min(chunk->size(), bytes - *sent);
-            if (n == 0) {
-              sink.done();
-              return true;
-            }
-            *sent += n;
+      res.set_content_provider(
+          bytes, "application/json",
+          [chunk, bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+            size_t n = std::min({length, chunk->size(), bytes - offset});
             return sink.write(chunk->data(), n);
           });
+    } else {
+      auto sent = std::make_shared<size_t>(0);
+      res.set_chunked_content_provider("application/json",
+                                       [chunk, bytes, sent](size_t, httplib::DataSink& sink) {
+                                         size_t n = std::min(chunk->size(), bytes - *sent);
+                                         if (n == 0) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         *sent += n;
+                                         return sink.write(chunk->data(), n);
+                                       });
     }
   };
 }
 
 TlsServer::Handler Drip(std::string body, int intervalMs) {
   return [=](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("application/json", [body, intervalMs](size_t offset,
-                                                                            httplib::DataSink& sink) {
-      if (offset >= body.size()) {
-        sink.done();
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
-      return sink.write(body.data() + offset, 1);
-    });
+    res.set_chunked_content_provider(
+        "application/json", [body, intervalMs](size_t offset, httplib::DataSink& sink) {
+          if (offset >= body.size()) {
+            sink.done();
+            return true;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+          return sink.write(body.data() + offset, 1);
+        });
   };
 }
 

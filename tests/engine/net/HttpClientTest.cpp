@@ -87,12 +87,12 @@ TEST_P(HttpFaults, EndInTheirOutcomeWithoutHoldingAFrame) {
   std::unique_ptr<TlsServer> server = c.server ? c.server() : nullptr;
   SilentServer silent;
   TlsServer stranger(Reply(200, "{}"));  // its certificate is the one the client trusts
-  std::string url = server ? server->Url("/v1/x?token=abcdefabcdef")
+  std::string url = server         ? server->Url("/v1/x?token=abcdefabcdef")
                     : c.port == -1 ? "https://127.0.0.1:" + std::to_string(silent.port()) + "/"
                                    : "https://127.0.0.1:" + std::to_string(RefusedPort()) + "/";
   std::string ca = std::string(c.name) == "untrusted certificate" ? stranger.caFile()
-                   : server                                      ? server->caFile()
-                                                                 : stranger.caFile();
+                   : server                                       ? server->caFile()
+                                                                  : stranger.caFile();
   auto op = Run(Get(url), Options(ca));
   EXPECT_EQ(op->result(), c.result) << op->error();
   EXPECT_EQ(op->responseCode(), c.code);
@@ -194,7 +194,10 @@ TEST_F(HttpClientTest, DroppingTheOperationOrResettingCancelsTheTransfer) {
 TEST(HttpLogText, SecretsControlBytesAndBrokenUtf8NeverReachALine) {
   engine::net::RegisterSecret("0123456789abcdef0123");
   EXPECT_EQ(engine::net::LogSafe("token=0123456789abcdef0123&x"), "token=***&x");
-  EXPECT_EQ(engine::net::LogSafe("a\nb\x01" "c\xff\xfe" "d"), "a?b?c??d");
+  EXPECT_EQ(engine::net::LogSafe("a\nb\x01"
+                                 "c\xff\xfe"
+                                 "d"),
+            "a?b?c??d");
   EXPECT_EQ(engine::net::LogSafe("\xd9\x85\xd9\x86"), "\xd9\x85\xd9\x86");  // Farsi stays
   EXPECT_EQ(engine::net::LogSafe(std::string(500, 'x'), 10), "xxxxxxxxxx...");
   // A secret running past the cut is still cut out, not half shown.

@@ -15,15 +15,17 @@ using nlohmann::json;
 using namespace net_test;
 using Store = game::GameMultiLang::AppStores;
 
-const std::string kToken = std::string(58, 'A') + "." + std::string(111, 'b') + "." +
-                           std::string(43, '_');
+const std::string kToken =
+    std::string(58, 'A') + "." + std::string(111, 'b') + "." + std::string(43, '_');
 
 json Bazaar(json code, json name) {
-  return {{"release", {{"packages", json::array({{{"version_code", code}, {"version_name", name}}})}}}};
+  return {
+      {"release", {{"packages", json::array({{{"version_code", code}, {"version_name", name}}})}}}};
 }
 json Myket(json code, json name) {
-  return {{"releases", json::array({{{"versions", json::array({{{"versionCode", code},
-                                                                {"versionNumber", name}}})}}})}};
+  return {{"releases",
+           json::array(
+               {{{"versions", json::array({{{"versionCode", code}, {"versionNumber", name}}})}}})}};
 }
 
 class CheckUpdateTest : public NetTest {
@@ -35,10 +37,12 @@ class CheckUpdateTest : public NetTest {
         res.set_content(reply, "application/json");
       });
       trusted = server.get();
-      WriteConfig({{"update", {{"cafebazaarApi", server->Url()}, {"cafebazaarToken", kToken},
-                               {"contentService", server->Url("/")},
-                               {"myketPage", "https://myket.example/app/"},
-                               {"bazarPage", "https://bazaar.example/app/"}}}});
+      WriteConfig({{"update",
+                    {{"cafebazaarApi", server->Url()},
+                     {"cafebazaarToken", kToken},
+                     {"contentService", server->Url("/")},
+                     {"myketPage", "https://myket.example/app/"},
+                     {"bazarPage", "https://bazaar.example/app/"}}}});
     }
     reply = body;
     StartServices(store);
@@ -134,9 +138,9 @@ TEST_F(CheckUpdateTest, TheUpdateButtonOpensTheStorePageAndQuits) {
   engine::Application::ClearQuit();
   update().OnUpdateButton();
   EXPECT_TRUE(engine::Application::IsQuitRequested());
-  EXPECT_NE(AllLines().find("Open URL https://bazaar.example/app/" +
-                            engine::Application::identifier()),
-            std::string::npos);
+  EXPECT_NE(
+      AllLines().find("Open URL https://bazaar.example/app/" + engine::Application::identifier()),
+      std::string::npos);
   engine::Application::ClearQuit();
 }
 

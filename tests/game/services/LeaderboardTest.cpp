@@ -138,20 +138,26 @@ TEST_F(LeaderboardTest, TheRequestsCarryTheBoardTheScoreAndTheShortId) {
   });
   trusted = fake.get();
   std::string token(80, 'c');
-  WriteConfig({{"leaderboard", {{"baseUrl", fake->Url("/")}, {"token", token},
-                                {"campaignBoard", 7}, {"survivalBoard", 9}}}});
+  WriteConfig({{"leaderboard",
+                {{"baseUrl", fake->Url("/")},
+                 {"token", token},
+                 {"campaignBoard", 7},
+                 {"survivalBoard", 9}}}});
   StartServices();
   std::string me = APIManager::UserHash();
   ASSERT_EQ(me.size(), 8u);
   // The last request is the download; the submission came before it.
   std::vector<std::string> seen;
   OpenBoard(23);
-  RunRealtime([&] {
-    auto r = fake->last();
-    if (!r.target.empty() && (seen.empty() || seen.back() != r.method + " " + r.target + " " + r.body))
-      seen.push_back(r.method + " " + r.target + " " + r.body);
-    return seen.size() >= 2 && engine::net::Http::Active() == 0;
-  }, 5);
+  RunRealtime(
+      [&] {
+        auto r = fake->last();
+        if (!r.target.empty() &&
+            (seen.empty() || seen.back() != r.method + " " + r.target + " " + r.body))
+          seen.push_back(r.method + " " + r.target + " " + r.body);
+        return seen.size() >= 2 && engine::net::Http::Active() == 0;
+      },
+      5);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], "POST /v1/tp_cnt/set_score/?token=" + token +
                          " game_setup_id=7&score=23&user_hash_id=" + me);
@@ -171,7 +177,8 @@ TEST_F(LeaderboardTest, TheRequestsCarryTheBoardTheScoreAndTheShortId) {
 
 TEST_F(LeaderboardTest, AtMostFiftyRowsAndZeroScoresLeftOutButCounted) {
   std::vector<std::tuple<json, json, json>> rows;
-  for (int i = 1; i <= 70; ++i) rows.push_back({i, i >= 10 && i < 15 ? 0 : 200 - i, "u" + std::to_string(i)});
+  for (int i = 1; i <= 70; ++i)
+    rows.push_back({i, i >= 10 && i < 15 ? 0 : 200 - i, "u" + std::to_string(i)});
   FakeBoard(BoardReply(rows).dump());
   StartServices();
   OpenBoard(1);
@@ -255,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LeaderboardBadReplies,
     testing::Values(
         BadReply{"garbage", "<html>busy</html>", 0},
-        BadReply{"truncated", Two().dump().substr(0, 30), 0},
-        BadReply{"empty", "", 0},
+        BadReply{"truncated", Two().dump().substr(0, 30), 0}, BadReply{"empty", "", 0},
         BadReply{"not an object", "[1, 2]", 0},
-        BadReply{"invalid UTF-8", "{\"leader_board\": [{\"rank\": 1, \"score\": 3, \"user_id\": \"a\xff\"}]}", 0},
+        BadReply{"invalid UTF-8",
+                 "{\"leader_board\": [{\"rank\": 1, \"score\": 3, \"user_id\": \"a\xff\"}]}", 0},
         BadReply{"too deep", std::string(5000, '[') + std::string(5000, ']'), 0},
         BadReply{"board is text", With(Two(), "/leader_board", "rows").dump(), 0},
         BadReply{"board is an object", With(Two(), "/leader_board", {{"a", 1}}).dump(), 0},
@@ -274,7 +281,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadReply{"user id of 10000 characters",
                  With(Two(), "/leader_board/1/user_id", std::string(10000, 'z')).dump(), 2},
         BadReply{"player twice", With(Two(), "/leader_board/1/user_id", "aa").dump(), 1},
-        BadReply{"user is missing", [] { json b = Two(); b.erase("user"); return b.dump(); }(), 2},
+        BadReply{"user is missing",
+                 [] {
+                   json b = Two();
+                   b.erase("user");
+                   return b.dump();
+                 }(),
+                 2},
         BadReply{"user is a list", With(Two(), "/user", json::array()).dump(), 2},
         BadReply{"user rank is negative", With(Two(), "/user/rank", -7).dump(), 2},
         BadReply{"user score is text", With(Two(), "/user/score", "lots").dump(), 2}),
@@ -286,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(LeaderboardTest, RanksAndScoresHeldAsTextAreRead) {
-  FakeBoard(BoardReply({{"1", "30", "aa"}, {2, "20", "bb"}}, {{"rank", "5"}, {"score", "9"}}).dump());
+  FakeBoard(
+      BoardReply({{"1", "30", "aa"}, {2, "20", "bb"}}, {{"rank", "5"}, {"score", "9"}}).dump());
   StartServices();
   OpenBoard(9);
   Settle();

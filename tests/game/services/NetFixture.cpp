@@ -15,12 +15,20 @@
 namespace net_test {
 
 namespace {
-const char* kVariables[] = {
-    "IRONPOST_CA_FILE", "IRONPOST_NET_CONNECT_TIMEOUT", "IRONPOST_NET_TIMEOUT",
-    "IRONPOST_LEADERBOARD_URL", "IRONPOST_LEADERBOARD_TOKEN", "IRONPOST_LEADERBOARD_TOKEN_FILE",
-    "IRONPOST_LEADERBOARD_CAMPAIGN", "IRONPOST_LEADERBOARD_SURVIVAL", "IRONPOST_CAFEBAZAAR_API",
-    "IRONPOST_CAFEBAZAAR_TOKEN", "IRONPOST_CAFEBAZAAR_TOKEN_FILE", "IRONPOST_CONTENT_SERVICE",
-    "IRONPOST_MYKET_PAGE", "IRONPOST_BAZAR_PAGE"};
+const char* kVariables[] = {"IRONPOST_CA_FILE",
+                            "IRONPOST_NET_CONNECT_TIMEOUT",
+                            "IRONPOST_NET_TIMEOUT",
+                            "IRONPOST_LEADERBOARD_URL",
+                            "IRONPOST_LEADERBOARD_TOKEN",
+                            "IRONPOST_LEADERBOARD_TOKEN_FILE",
+                            "IRONPOST_LEADERBOARD_CAMPAIGN",
+                            "IRONPOST_LEADERBOARD_SURVIVAL",
+                            "IRONPOST_CAFEBAZAAR_API",
+                            "IRONPOST_CAFEBAZAAR_TOKEN",
+                            "IRONPOST_CAFEBAZAAR_TOKEN_FILE",
+                            "IRONPOST_CONTENT_SERVICE",
+                            "IRONPOST_MYKET_PAGE",
+                            "IRONPOST_BAZAR_PAGE"};
 }
 
 void NetTest::SetUp() {
@@ -28,8 +36,9 @@ void NetTest::SetUp() {
   setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
   EngineTest::SetUp();
   game::RegisterGameTypes();
-  sink_ = engine::Log::AddSink(
-      [this](engine::LogLevel level, const std::string& line) { lines.push_back({level, line}); });
+  sink_ = engine::Log::AddSink([this](engine::LogLevel level, const std::string& line) {
+    lines.push_back({level, line});
+  });
 }
 
 void NetTest::TearDown() {
@@ -106,7 +115,8 @@ nlohmann::json BoardReply(
     const std::vector<std::tuple<nlohmann::json, nlohmann::json, nlohmann::json>>& rows,
     nlohmann::json user) {
   nlohmann::json board = nlohmann::json::array();
-  for (auto& [rank, score, id] : rows) board.push_back({{"rank", rank}, {"score", score}, {"user_id", id}});
+  for (auto& [rank, score, id] : rows)
+    board.push_back({{"rank", rank}, {"score", score}, {"user_id", id}});
   return {{"leader_board", board}, {"user", user}};
 }
 

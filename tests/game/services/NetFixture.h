@@ -68,7 +68,8 @@ class NetTest : public testing_support::EngineTest {
 };
 
 // The board reply the service would send.
-nlohmann::json BoardReply(const std::vector<std::tuple<nlohmann::json, nlohmann::json, nlohmann::json>>& rows,
-                          nlohmann::json user = {{"rank", 3}, {"score", 10}, {"user_id", "ab12"}});
+nlohmann::json BoardReply(
+    const std::vector<std::tuple<nlohmann::json, nlohmann::json, nlohmann::json>>& rows,
+    nlohmann::json user = {{"rank", 3}, {"score", 10}, {"user_id", "ab12"}});
 
 }  // namespace net_test
