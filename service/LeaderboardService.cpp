@@ -114,6 +114,7 @@ bool LeaderboardService::Start(const Options& options, std::string& error) {
     return false;
   }
   fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+  dir = fs::absolute(dir, ec);  // the printed settings work from any directory
   caFile_ = (dir / "cert.pem").string();
   keyFile_ = (dir / "key.pem").string();
   tokenFile_ = (dir / "token").string();
