@@ -39,6 +39,7 @@
 #include "game/menu/BgManager.h"
 #include "game/menu/OpenScene.h"
 #include "game/menu/SceneLoader.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
@@ -79,6 +80,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<OpenScene>("OpenScene");
   TypeRegistry::Register<SceneLoader>("SceneLoader");
   GameManager::InstallReport();
+  RegisterLocalizationTypes();
   RegisterHudTypes();
   TypeRegistry::Register<EnemyWeapon>("EnemyWeapon");
   TypeRegistry::Register<EnemyAnimator>("EnemyAnimator");

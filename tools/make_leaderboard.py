@@ -7,7 +7,7 @@ is nested into a mode's HUD (the campaign's LevelHud); it has no canvas of its o
 anywhere; the output is committed."""
 from make_hud import (BLUE, CENTER, GOLD, GREY, MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT,
                       PANEL_LIGHT, PANEL_SOLID, ROUNDED, WHITE, Doc, at, backdrop, call,
-                      icon_button, image, main_button, panel, ref, stretch, text)
+                      icon_button, image, main_button, panel, ref, stretch, text, translator)
 
 ROW_W, ROW_H = 1120, 92
 GOLD_RANK = "#FFC424FF"
@@ -29,7 +29,7 @@ def item():
     # The name and score area; rows without a medal widen it to the right edge.
     info = d.add("UserInfoPanel", root, stretch(inset=(116, 0, MEDAL_W, 0)))
     name = d.add("UsernameText", info, stretch(inset=(10, 8, 240, 8)),
-                 [text("username", 42, OTHER_TEXT, MIDDLE_LEFT, font=None, best=True)])
+                 [text("", 42, OTHER_TEXT, MIDDLE_LEFT, font=None, best=True)])
     score = d.add("ScoreText", info, at((1, 0.5), (-24, 0), (220, 70), (1, 0.5)),
                   [text("0", 46, OTHER_TEXT, MIDDLE_RIGHT, font=None, best=True)])
     medals = d.add("MedalPanel", root, at((1, 0.5), (-MEDAL_W / 2, 0), (MEDAL_W, ROW_H),
@@ -65,19 +65,19 @@ def board():
           [image(ROUNDED, PANEL_LIGHT, sliced=True)])
     d.add("HeaderIcon", box, at((0.5, 1), (-300, -70), (76, 76), (0.5, 0.5)),
           [image("ui/Trophy", GOLD, aspect=True)])
-    title = d.add("TitleText", box, at((0.5, 1), (40, -70), (520, 90), (0.5, 0.5)),
-                  [text("Leaderboard", 56, WHITE, best=True)])
+    d.add("TitleText", box, at((0.5, 1), (40, -70), (520, 90), (0.5, 0.5)),
+          [text("Leaderboard", 56, WHITE, best=True), translator("leaderboard_title")])
     icon_button(d, "CloseButton", box, at((1, 1), (-24, -22), (100, 100)), "ui/Close", GREY,
                 [call(root, "LeaderboardCanvas", "ClosePanel")])
 
-    tabs, tab_images = [], []
+    tab_images = []
     for k, (name, kind) in enumerate([("TotalTab", "total"), ("WeeklyTab", "weekly")]):
         tab = d.add(name, box, at((0.5, 1), ((k - 0.5) * 340, -170), (320, 80), (0.5, 0.5)),
                     [image(ROUNDED, BLUE, raycast=True, sliced=True),
                      main_button(call(root, "LeaderboardCanvas", "OnLeaderboardLoad", kind))])
         tab_images.append(tab)
-        tabs.append(d.add("Label", tab, stretch(inset=(12, 6, 12, 6)),
-                          [text(kind, 40, WHITE, best=True)]))
+        d.add("Label", tab, stretch(inset=(12, 6, 12, 6)),
+              [text(kind, 40, WHITE, best=True), translator("leaderboard_" + kind)])
 
     viewport = d.add("Viewport", box, stretch(inset=(40, 170, 40, 220)),
                      [image(None, "#00000001", raycast=True), {"type": "RectMask2D"}])
@@ -97,8 +97,8 @@ def board():
                     [image(ROUNDED, "#0B0F1AB3", raycast=True, sliced=True)], active=False)
     d.add("Spinner", loading, at(CENTER, (0, 50), (110, 110)),
           [image("ui/Glow", GOLD)])
-    loading_text = d.add("LoadingText", loading, at(CENTER, (0, -50), (600, 80)),
-                         [text("Loading...", 48, WHITE, best=True)])
+    d.add("LoadingText", loading, at(CENTER, (0, -50), (600, 80)),
+          [text("Loading...", 48, WHITE, best=True), translator("leaderboard_loading")])
 
     # The player's own line.
     me = d.add("UserPanel", box, at((0.5, 0), (0, 40), (1160, 140), (0.5, 0)),
@@ -119,9 +119,7 @@ def board():
         "leaderboardItemPrefab": "prefabs/ui/LeaderboardItem",
         "userRankText": ref(rank, "Text"), "userScoreText": ref(score, "Text"),
         "userNameText": ref(name, "Text"), "userAvatarImage": ref(avatar, "Image"),
-        "maximumPlayers": 50, "titleText": ref(title, "Text"),
-        "loadingText": ref(loading_text, "Text"), "totalTabText": ref(tabs[0], "Text"),
-        "weeklyTabText": ref(tabs[1], "Text"), "totalTab": ref(tab_images[0], "Image"),
+        "maximumPlayers": 50, "totalTab": ref(tab_images[0], "Image"),
         "weeklyTab": ref(tab_images[1], "Image"), "selectedTabColor": BLUE,
         "otherTabColor": GREY}}
     d.write("prefabs/ui/Leaderboard.json")

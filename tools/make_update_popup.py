@@ -4,7 +4,7 @@ with the CheckUpdate component, a dimmed backdrop and a panel that scales in, wi
 message (mandatory or not), the update button and the later button. Placed once in the scene
 that runs the check. Run from anywhere; the output is committed."""
 from make_hud import (CENTER, GREEN, GREY, PANEL_LIGHT, PANEL_SOLID, ROUNDED, WHITE, Doc, at,
-                      backdrop, call, image, main_button, panel, ref, stretch, text)
+                      backdrop, call, image, main_button, panel, ref, stretch, text, translator)
 
 
 def popup():
@@ -20,25 +20,25 @@ def popup():
     icon = d.add("Icon", box, at((0.5, 1), (-330, -75), (80, 80), (0.5, 0.5)),
                  [image("ui/Arrow", GREEN, aspect=True)])
     d.transform(icon, rotation=[0, 0, 90])  # pointing up: something new to get
-    title = d.add("TitleText", box, at((0.5, 1), (30, -75), (600, 96), (0.5, 0.5)),
-                  [text("New version", 60, WHITE, best=True)])
+    d.add("TitleText", box, at((0.5, 1), (30, -75), (600, 96), (0.5, 0.5)),
+          [text("New version", 60, WHITE, best=True), translator("update_title")])
+    # Its text is one of two table entries, picked when the popup shows.
     message = d.add("MessageText", box, at(CENTER, (0, 40), (840, 200)),
                     [text("", 48, WHITE, font=None, best=True)])
 
-    def button(name, x, color, method, label):
+    def button(name, x, color, method, label, key):
         b = d.add(name, box, at((0.5, 0), (x, 50), (340, 120), (0.5, 0)),
                   [image(ROUNDED, color, raycast=True, sliced=True),
                    main_button(call(root, "CheckUpdate", method))])
-        t = d.add("Label", b, stretch(inset=(16, 10, 16, 10)), [text(label, 52, WHITE, best=True)])
-        return b, t
+        d.add("Label", b, stretch(inset=(16, 10, 16, 10)),
+              [text(label, 52, WHITE, best=True), translator(key)])
+        return b
 
-    update, update_label = button("UpdateButton", 190, GREEN, "OnUpdateButton", "Update")
-    later, later_label = button("LaterButton", -190, GREY, "CloseUpdatePanel", "Later")
+    update = button("UpdateButton", 190, GREEN, "OnUpdateButton", "Update", "update_button")
+    later = button("LaterButton", -190, GREY, "CloseUpdatePanel", "Later", "update_later")
     d.objects[root - 1]["components"][2] = {"type": "CheckUpdate", "fields": {
         "updatePupUp": ref(dim), "updatePanel": ref(box), "updateButton": ref(update),
-        "laterButton": ref(later), "messageText": ref(message, "Text"),
-        "titleText": ref(title, "Text"), "updateLabel": ref(update_label, "Text"),
-        "laterLabel": ref(later_label, "Text")}}
+        "laterButton": ref(later), "messageText": ref(message, "Text")}}
     d.write("prefabs/ui/UpdatePopup.json")
 
 

@@ -1,6 +1,7 @@
 #include "engine/net/Http.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ struct Transfer {
   std::string body;
   size_t cap = 0;
   bool tooLarge = false;
+  bool paused = false;
+  size_t thisFrame = 0;  // bytes taken in the current pump
   int redirects = 0;
   Clock::time_point start;
   char errors[CURL_ERROR_SIZE] = {};
@@ -49,15 +52,32 @@ std::vector<std::string>& Secrets() {
   return s;
 }
 
+// Bytes a transfer takes in one frame at most; a fast server waits in curl's buffers for the
+// next frame rather than stretching this one.
+constexpr size_t kBytesPerFrame = 64 * 1024;
+
 size_t OnData(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t n = size * count;
   if (t->body.size() + n > t->cap) {
+    // Held, and dropped after the pump: ending it inside curl's read loop costs a frame.
     t->tooLarge = true;
-    return 0;  // curl stops the transfer with a write error
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  if (t->thisFrame >= kBytesPerFrame) {
+    t->paused = true;
+    return CURL_WRITEFUNC_PAUSE;  // delivered again when resumed
   }
   t->body.append(data, n);
+  t->thisFrame += n;
   return n;
+}
+
+// A small receive buffer: the kernel holds little of a flood, and dropping it is cheap.
+int OnSocket(void*, curl_socket_t fd, curlsocktype) {
+  int bytes = static_cast<int>(kBytesPerFrame);
+  setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  return CURL_SOCKOPT_OK;
 }
 
 // Header names are tokens; values carry no line breaks (no injected headers).
@@ -160,6 +180,7 @@ bool Begin(Transfer& t, std::string& why) {
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, remaining);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &OnSocket);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errors);
   curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
@@ -292,9 +313,15 @@ void Http::Pump() {
   c.failedEarly.clear();
   for (auto& [op, why] : early) Complete(*op, Result::ConnectionError, 0, "", why, 0);
   if (!c.multi || c.transfers.empty()) return;
-  // Nobody waits for these any more.
-  for (auto& t : c.transfers)
+  for (auto& t : c.transfers) {
+    // Nobody waits for these any more.
     if (t.easy && t.op.expired()) End(t);
+    t.thisFrame = 0;
+    if (t.easy && t.paused && !t.tooLarge) {
+      t.paused = false;
+      curl_easy_pause(t.easy, CURLPAUSE_CONT);
+    }
+  }
   int running = 0;
   curl_multi_perform(c.multi, &running);
   int queued = 0;
@@ -304,6 +331,13 @@ void Http::Pump() {
     curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &t);
     CURLcode rc = m->data.result;
     if (t) HttpDetail::Done(*t, rc);
+  }
+  for (auto& t : c.transfers) {
+    if (!t.easy || !t.tooLarge) continue;
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    HttpDetail::Finish(t, Result::ConnectionError, code, "",
+                       "reply larger than " + std::to_string(t.cap) + " bytes");
   }
   c.transfers.remove_if([](Transfer& t) {
     if (t.easy) return false;

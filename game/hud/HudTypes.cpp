@@ -12,7 +12,6 @@
 #include "game/hud/HudScreenFixture.h"
 #include "game/hud/MainButton.h"
 #include "game/hud/UIManager.h"
-#include "game/localization/GameMultiLang.h"
 #include "game/menu/LevelItem.h"
 #include "game/menu/SSTools.h"
 #include "game/services/AdManager.h"
@@ -36,7 +35,6 @@ void RegisterHudTypes() {
   TypeRegistry::Register<HudScreenFixture>("HudScreenFixture");
   TypeRegistry::Register<LevelItem>("LevelItem");
   TypeRegistry::Register<RemoveClone>("RemoveClone");
-  TypeRegistry::Register<GameMultiLang>("GameMultiLang");
   TypeRegistry::Register<AdManager>("AdManager");
   TypeRegistry::Register<StartPlugin>("StartPlugin");
 

@@ -8,7 +8,6 @@
 #include "engine/core/Object.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
-#include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ReplyJson.h"
@@ -29,12 +28,6 @@ void Click() {
 bool WholeNumber(const std::string& s, int& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && end == s.data() + s.size();
-}
-
-void SetText(const engine::Ref<engine::ui::Text>& t, const char* english, const char* farsi) {
-  if (!t) return;
-  t->SetFont(GameMultiLang::CurrentFont());
-  t->text = GameMultiLang::IsEnglish() ? std::string(english) : ShapeFarsi(farsi);
 }
 
 // The store page is opened in one place, so the platform's web opener can take over here.
@@ -58,9 +51,6 @@ void CheckUpdate::Fields(engine::FieldVisitor& v) {
   v("updateButton", updateButton);
   v("laterButton", laterButton);
   v("messageText", messageText);
-  v("titleText", titleText);
-  v("updateLabel", updateLabel);
-  v("laterLabel", laterLabel);
 }
 
 void CheckUpdate::Start() {
@@ -195,14 +185,12 @@ void CheckUpdate::ShowUpdatePanel() {
   if (isForceUpdate && updateButton)
     if (auto* rt = updateButton->GetComponent<engine::ui::RectTransform>())
       rt->anchoredPosition.x = 0;
-  SetText(titleText, "New version", "نسخه تازه");
-  SetText(updateLabel, "Update", "به‌روزرسانی");
-  SetText(laterLabel, "Later", "بعدا");
-  if (isForceUpdate)
-    SetText(messageText, "This version is no longer supported.\nUpdate to keep playing.",
-            "برای ادامه بازی، آن را به‌روز کنید");
-  else
-    SetText(messageText, "A new version of Ironpost is out.", "نسخه تازه بازی آمده است");
+  if (messageText) {
+    messageText->SetFont(GameMultiLang::CurrentFont());
+    messageText->text =
+        GameMultiLang::Traduction(isForceUpdate ? "update_mandatory" : "update_optional")
+            .value_or("");
+  }
   if (!updatePanel) return;
   updatePanel->SetActive(true);
   updatePanel->transform.SetLocalScale({0, 0, 0});

@@ -27,8 +27,8 @@ class CheckUpdate : public engine::Component {
   engine::Ref<engine::Object> updatePanel;
   engine::Ref<engine::Object> updateButton;
   engine::Ref<engine::Object> laterButton;
-  engine::Ref<engine::ui::Text> messageText;  // says whether the update is mandatory
-  engine::Ref<engine::ui::Text> titleText, updateLabel, laterLabel;
+  // Says whether the update is mandatory (table keys update_mandatory, update_optional).
+  engine::Ref<engine::ui::Text> messageText;
 
   // From configuration when the component is made, never from content.
   std::string myketUrl;

@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/net/Http.h"
 #include "engine/ui/Sprite.h"
-#include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/services/APIManager.h"
 #include "game/services/LeaderboardItem.h"
@@ -35,13 +34,6 @@ size_t Utf8Lead(unsigned char c) {
   return c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
 }
 
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& english,
-             const std::string& farsiLogical) {
-  if (!t) return;
-  t->SetFont(GameMultiLang::CurrentFont());
-  t->text = GameMultiLang::IsEnglish() ? english : ShapeFarsi(farsiLogical);
-}
-
 }  // namespace
 
 void LeaderboardCanvas::Fields(engine::FieldVisitor& v) {
@@ -53,10 +45,6 @@ void LeaderboardCanvas::Fields(engine::FieldVisitor& v) {
   v("userNameText", userNameText);
   v("userAvatarImage", userAvatarImage);
   v("maximumPlayers", maximumPlayers);
-  v("titleText", titleText);
-  v("loadingText", loadingText);
-  v("totalTabText", totalTabText);
-  v("weeklyTabText", weeklyTabText);
   v("totalTab", totalTab);
   v("weeklyTab", weeklyTab);
   v("selectedTabColor", selectedTabColor);
@@ -69,20 +57,10 @@ void LeaderboardCanvas::Awake() {
     return;
   }
   Instance = this;
-  ApplyTexts();
 }
 
 void LeaderboardCanvas::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
-}
-
-void LeaderboardCanvas::ApplyTexts() {
-  SetText(titleText, "Leaderboard", "جدول امتیازها");
-  SetText(loadingText, "Loading...", "در حال دریافت");
-  SetText(totalTabText, "All time", "همه");
-  SetText(weeklyTabText, "This week", "این هفته");
-  for (auto* t : {userRankText.get(), userScoreText.get(), userNameText.get()})
-    if (t) t->SetFont(GameMultiLang::CurrentFont());
 }
 
 void LeaderboardCanvas::OpenFor(engine::Object* panel, int gameScore) {

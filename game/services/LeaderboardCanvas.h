@@ -32,8 +32,6 @@ class LeaderboardCanvas : public engine::Component {
   int maximumPlayers = 50;
   bool loadingData = true;
   std::string oldDate;
-  // Texts of the panel set by language.
-  engine::Ref<engine::ui::Text> titleText, loadingText, totalTabText, weeklyTabText;
   // The board-type tabs: the one shown takes the selected colour.
   engine::Ref<engine::ui::UiImage> totalTab, weeklyTab;
   engine::Color selectedTabColor, otherTabColor;
@@ -67,7 +65,6 @@ class LeaderboardCanvas : public engine::Component {
   void StopLoading();
 
  private:
-  void ApplyTexts();
   int serial_ = 0;
 };
 

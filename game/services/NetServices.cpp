@@ -71,7 +71,6 @@ void WriteReport(nlohmann::ordered_json& r) {
         {"rect", c->userNameText
                      ? RectOf(c->userNameText->gameObject()->transform.parent()->gameObject())
                      : nullptr}};
-    board["title"] = c->titleText ? c->titleText->text : "";
   }
   r["leaderboard"] = board;
   if (auto* u = engine::Object::FindObjectOfType<CheckUpdate>(true)) {

@@ -169,9 +169,6 @@ TEST_P(Leaderboards, FilledFromTheLocalService) {
   EXPECT_EQ(b["user"]["name"], kInstallId.substr(0, 8));
   EXPECT_EQ(b["user"]["rank"], "15");
   EXPECT_EQ(b["user"]["score"], "0");
-  EXPECT_EQ(b["title"],
-            std::string(GetParam()) == "En" ? "Leaderboard" : b["title"].get<std::string>());
-  EXPECT_NE(b["title"], std::string(GetParam()) == "En" ? "" : "Leaderboard");
   // The first row gold, the player's own line gold at the bottom.
   EXPECT_GE(Coverage(s, b["rows"][0]["rect"], Gold), 0.4f);
   EXPECT_GE(Coverage(s, b["user"]["rect"], Gold), 0.4f);
