@@ -39,6 +39,14 @@ void APIManager::OnDestroy() {
   if (Instance.get() == this) Instance.reset();
 }
 
+bool APIManager::Unconfigured() {
+  if (configured()) return false;
+  // A fresh install points nowhere: an empty board, and this one line.
+  Log::Info("Leaderboard: no service is configured; the board stays empty");
+  if (LeaderboardCanvas::Instance) LeaderboardCanvas::Instance->StopLoading();
+  return true;
+}
+
 std::string APIManager::UserHash() {
   return engine::DeviceId::DeviceUniqueIdentifier().substr(0, kUserHashLength);
 }
@@ -57,12 +65,7 @@ void APIManager::SetLeaderboardData(int gameScore) {
     }
   }
   savingFinish_ = false;
-  if (!configured()) {
-    // A fresh install points nowhere: an empty board, and this one line.
-    Log::Info("Leaderboard: no service is configured; the board stays empty");
-    if (LeaderboardCanvas::Instance) LeaderboardCanvas::Instance->StopLoading();
-    return;
-  }
+  if (Unconfigured()) return;
   Log::Info("Saving leaderboard data...");
   StartCoroutine(SubmitScore(gameScore));
 }
@@ -99,11 +102,7 @@ engine::Routine APIManager::SubmitScore(int gameScore) {
 
 void APIManager::GetLeaderboardData(const std::string& type) {
   dataReadyToGet_ = false;
-  if (!configured()) {
-    Log::Info("Leaderboard: no service is configured; the board stays empty");
-    if (LeaderboardCanvas::Instance) LeaderboardCanvas::Instance->StopLoading();
-    return;
-  }
+  if (Unconfigured()) return;
   Log::Info("Geting leaderboard data...");
   int serial = LeaderboardCanvas::Instance ? LeaderboardCanvas::Instance->requestSerial() : 0;
   StartCoroutine(DownloadBoard(type, gameID, serial));

@@ -47,6 +47,8 @@ class APIManager : public engine::Component {
   int requestsSent() const { return requestsSent_; }
 
  private:
+  // Without a service: logs so, stops the panel's loading and answers true.
+  bool Unconfigured();
   engine::Routine SubmitScore(int gameScore);
   engine::Routine DownloadBoard(std::string type, int board, int serial);
 

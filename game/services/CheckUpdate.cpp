@@ -88,36 +88,32 @@ engine::Routine CheckUpdate::CafebazaarVersionCode() {
   r.url = reply::Join(bazaarApi_, kBazaarPath);
   r.headers = {{kBazaarHeader, TOKEN_BAZZAR}};
   r.secrets = {TOKEN_BAZZAR};
-  state_ = State::Asking;
-  auto op = engine::net::Http::Send(std::move(r), http_);
-  co_await engine::net::Completion(op);
-  if (reply::Failed(*op)) {
-    Log::Warning(reply::ErrorLine(*op));
-    state_ = State::Failed;
-    co_return;
-  }
-  Evaluate(*op, "Cafebazaar", "release.packages[0].version_code",
-           "release.packages[0].version_name", "release");
+  co_await Ask(std::move(r), {"Cafebazaar", "release.packages[0].version_code",
+                              "release.packages[0].version_name", "release"});
 }
 
 engine::Routine CheckUpdate::MyketVersionCode() {
   engine::net::HttpRequest r;
   r.url = reply::Join(contentService_,
                       "/v1/content/appstores/myket/" + engine::net::UrlEncode(pakageName) + "/");
+  co_await Ask(std::move(r), {"Myket", "releases[0].versions[0].versionCode",
+                              "releases[0].versions[0].versionNumber", nullptr});
+}
+
+engine::Routine CheckUpdate::Ask(engine::net::HttpRequest request, ReplyShape shape) {
   state_ = State::Asking;
-  auto op = engine::net::Http::Send(std::move(r), http_);
+  auto op = engine::net::Http::Send(std::move(request), http_);
   co_await engine::net::Completion(op);
   if (reply::Failed(*op)) {
     Log::Warning(reply::ErrorLine(*op));
     state_ = State::Failed;
     co_return;
   }
-  Evaluate(*op, "Myket", "releases[0].versions[0].versionCode",
-           "releases[0].versions[0].versionNumber", nullptr);
+  Evaluate(*op, shape);
 }
 
-void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const char* store,
-                           const char* codePath, const char* namePath, const char* codeLogExtra) {
+void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const ReplyShape& shape) {
+  const char* store = shape.store;
   json j;
   std::string why;
   if (!reply::Parse(op.text(), j, why)) {
@@ -132,21 +128,21 @@ void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const char* sto
     warned = true;
   };
   int code = 0;
-  const json* c = reply::Find(j, codePath);
+  const json* c = reply::Find(j, shape.codePath);
   if (!c || !reply::ReadInt(*c, code)) {
     code = 0;
-    warn(std::string("has no whole number at ") + codePath);
+    warn(std::string("has no whole number at ") + shape.codePath);
   }
   std::string codeLine = "versionCode " + std::string(store) + ":" + std::to_string(code);
-  if (codeLogExtra) {
-    const json* extra = reply::Find(j, codeLogExtra);
+  if (shape.codeLogExtra) {
+    const json* extra = reply::Find(j, shape.codeLogExtra);
     codeLine += "/" + engine::net::LogSafe(extra ? extra->dump() : "");
   }
   Log::Info(codeLine);
 
-  const json* n = reply::Find(j, namePath);
+  const json* n = reply::Find(j, shape.namePath);
   if (!n || !(n->is_string() || n->is_number()))
-    warn(std::string("has no version name at ") + namePath);
+    warn(std::string("has no version name at ") + shape.namePath);
   std::string name = !n ? "" : n->is_string() ? n->get<std::string>() : n->dump();
   while (!name.empty() && name.front() == '"') name.erase(name.begin());
   while (!name.empty() && name.back() == '"') name.pop_back();

@@ -57,9 +57,17 @@ class CheckUpdate : public engine::Component {
   bool popupShown() const;
 
  private:
-  // Reads the version code and name of a parsed reply; logs as the store's routine does.
-  void Evaluate(const engine::net::HttpOperation& op, const char* store, const char* codePath,
-                const char* namePath, const char* codeLogExtra);
+  // Where a store's reply holds the version, and what its log lines call the store.
+  struct ReplyShape {
+    const char* store;
+    const char* codePath;
+    const char* namePath;
+    const char* codeLogExtra;  // logged after the code when set
+  };
+  // Sends a store's query and evaluates its reply.
+  engine::Routine Ask(engine::net::HttpRequest request, ReplyShape shape);
+  // Reads the version code and name of the reply; logs as the store's routine does.
+  void Evaluate(const engine::net::HttpOperation& op, const ReplyShape& shape);
   std::string bazaarApi_, contentService_;
   engine::net::HttpOptions http_;
   State state_ = State::Idle;

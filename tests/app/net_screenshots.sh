@@ -9,5 +9,5 @@ out="${2:-$build/net-shots}"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 IRONPOST_BIN="$(cd "$build" && pwd)/app/ironpost" NET_SHOTS_DIR="$(cd "$out" && pwd)" \
-  "$build/tests/test_game_services" --gtest_filter='*Leaderboards*:*NetScreenshots*'
+  "$build/tests/test_game_services" --gtest_filter='*Leaderboards*:*UpdatePopups*'
 echo "screenshots in $out"

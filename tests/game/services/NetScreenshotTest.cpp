@@ -178,28 +178,35 @@ TEST_P(Leaderboards, FilledFromTheLocalService) {
 INSTANTIATE_TEST_SUITE_P(Languages, Leaderboards, testing::Values("En", "Fa"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(NetScreenshots, UpdatePopupOptional) {
-  StartService(10100, "1.1.0");
-  Shot s = Take("update-optional-En", "update", "En", 2, 120);
+struct Popup {
+  const char* name;
+  int code;
+  const char* versionName;
+  const char* language;
+  bool mandatory;
+};
+
+class UpdatePopups : public NetScreenshots, public testing::WithParamInterface<Popup> {};
+
+TEST_P(UpdatePopups, ShowTheButtonsTheReleaseAllows) {
+  const Popup& p = GetParam();
+  StartService(p.code, p.versionName);
+  Shot s = Take(std::string("update-") + p.name + "-" + p.language, "update", p.language, 2, 120);
   ASSERT_TRUE(s.report.contains("update")) << s.log;
   const json& u = s.report["update"];
   EXPECT_TRUE(u["popup"]);
-  EXPECT_TRUE(u["laterButton"]);
-  EXPECT_FALSE(u["force"]);
+  EXPECT_EQ(u["force"], p.mandatory);
+  EXPECT_EQ(u["laterButton"], !p.mandatory);
   EXPECT_GE(Coverage(s, u["updateButtonRect"], Green), 0.4f);
-  EXPECT_GE(Coverage(s, u["laterButtonRect"], Grey), 0.3f);
+  if (p.mandatory)
+    EXPECT_TRUE(u["laterButtonRect"].is_null());
+  else
+    EXPECT_GE(Coverage(s, u["laterButtonRect"], Grey), 0.3f);
 }
 
-TEST_F(NetScreenshots, UpdatePopupMandatory) {
-  StartService(20000, "2.0.1000");
-  Shot s = Take("update-mandatory-Fa", "update", "Fa", 2, 120);
-  ASSERT_TRUE(s.report.contains("update")) << s.log;
-  const json& u = s.report["update"];
-  EXPECT_TRUE(u["popup"]);
-  EXPECT_FALSE(u["laterButton"]);
-  EXPECT_TRUE(u["force"]);
-  EXPECT_TRUE(u["laterButtonRect"].is_null());
-  EXPECT_GE(Coverage(s, u["updateButtonRect"], Green), 0.4f);
-}
+INSTANTIATE_TEST_SUITE_P(Releases, UpdatePopups,
+                         testing::Values(Popup{"optional", 10100, "1.1.0", "En", false},
+                                         Popup{"mandatory", 20000, "2.0.1000", "Fa", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
