@@ -92,6 +92,7 @@ void LeaderboardCanvas::OnDateChanged(const std::string& dateType) {
 }
 
 void LeaderboardCanvas::ClearBoard() {
+  building_.Stop();
   if (!leaderboardContent) return;
   for (engine::Transform* child : leaderboardContent->transform.children())
     engine::Object::Destroy(child->gameObject());
@@ -168,6 +169,7 @@ void LeaderboardCanvas::GenerateLeaderboard() {
     return;
   }
   const json& board = *it;
+  std::vector<LeaderboardItemData> rows;
   std::set<std::string> shown;
   size_t limit = maximumPlayers > 0 ? static_cast<size_t>(maximumPlayers) : 0;
   for (size_t i = 0; i < board.size() && i < limit; ++i) {
@@ -196,11 +198,21 @@ void LeaderboardCanvas::GenerateLeaderboard() {
       warn("user " + engine::net::LogSafe(name, 40) + " is listed twice; shown once");
       continue;
     }
+    rows.push_back({rank, score, name, "1"});
+  }
+  building_.Stop();
+  if (!rows.empty()) building_ = StartCoroutine(BuildRows(std::move(rows), serial_));
+}
+
+engine::Routine LeaderboardCanvas::BuildRows(std::vector<LeaderboardItemData> rows, int serial) {
+  // A few rows a frame: fifty at once would be a visible hitch on a phone.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0 && i % kRowsPerFrame == 0) co_await engine::NextFrame();
+    if (serial != serial_) co_return;  // cleared for a newer request
     engine::Object* row = engine::Instantiate(
         leaderboardItemPrefab, leaderboardContent ? &leaderboardContent->transform : &transform());
-    if (!row) return;  // the template's loader has logged why
-    if (auto* item = row->GetComponent<LeaderboardItem>())
-      item->StartSetter({rank, score, name, "1"});
+    if (!row) co_return;  // the template's loader has logged why
+    if (auto* item = row->GetComponent<LeaderboardItem>()) item->StartSetter(rows[i]);
   }
 }
 

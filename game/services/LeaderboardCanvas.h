@@ -13,14 +13,14 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/services/LeaderboardItem.h"
 
 namespace game::Leaderboard {
-
-class LeaderboardItem;
 
 class LeaderboardCanvas : public engine::Component {
  public:
   static constexpr size_t kMaxNameCharacters = 20;
+  static constexpr size_t kRowsPerFrame = 10;
 
   static inline engine::Ref<LeaderboardCanvas> Instance;
 
@@ -49,7 +49,7 @@ class LeaderboardCanvas : public engine::Component {
   void OnDateChanged(const std::string& dateType);
   void ClearBoard();
   void ClosePanel();
-  // Fill the rows and the player's line from APIManager's board.
+  // Fill the rows (a few a frame) and the player's line from APIManager's board.
   void GenerateLeaderboard();
   void GenerateUserboard();
   static std::string GenerateUsername(const nlohmann::json* userId);
@@ -63,9 +63,13 @@ class LeaderboardCanvas : public engine::Component {
   std::vector<LeaderboardItem*> Rows() const;
   // Hides the loading panel: the board stays as it is (failures, no service).
   void StopLoading();
+  // Rows of the last reply are still being made.
+  bool building() const { return building_.IsRunning(); }
 
  private:
+  engine::Routine BuildRows(std::vector<LeaderboardItemData> rows, int serial);
   int serial_ = 0;
+  engine::RoutineHandle building_;
 };
 
 }  // namespace game::Leaderboard

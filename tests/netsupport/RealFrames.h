@@ -5,6 +5,17 @@
 
 namespace net_test {
 
+// A frame over this is a visible hitch. The network services' own work in a frame is a few
+// milliseconds at most (TLS set-up, a parsed reply, ten rows), so the limit leaves a noisy,
+// shared two-core machine about ten times the room it needs. Debug and sanitizer builds run
+// everything 10 to 30 times slower; there the limit only catches a frame that waits on the
+// network, which would take a connect timeout (600 ms in the tests) or more.
+#if defined(IRONPOST_SANITIZED) || !defined(NDEBUG)
+constexpr double kFrameBudgetMs = 400;
+#else
+constexpr double kFrameBudgetMs = 50;
+#endif
+
 struct FrameStats {
   int frames = 0;
   double longestMs = 0;  // the slowest frame's work

@@ -21,10 +21,6 @@ using engine::net::HttpRequest;
 using R = HttpOperation::Result;
 using namespace net_test;
 
-// A frame over this is a visible hitch; the client's own work per frame is well under 1 ms, so
-// the limit leaves a noisy, shared two-core machine 50 times the room it needs.
-constexpr double kFrameBudgetMs = 50;
-
 class HttpClientTest : public testing_support::EngineTest {
  protected:
   HttpOptions Options(const std::string& caFile) {

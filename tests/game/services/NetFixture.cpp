@@ -80,7 +80,8 @@ FrameStats NetTest::Settle(double maxSeconds) {
   FrameStats s = RunRealtime(
       [&] {
         bool busy = engine::net::Http::Active() > 0 ||
-                    (game::Leaderboard::LeaderboardCanvas::Instance && Loading()) ||
+                    (game::Leaderboard::LeaderboardCanvas::Instance &&
+                     (Loading() || canvas().building())) ||
                     (update_ && update_->state() == game::CheckUpdate::State::Asking);
         quiet = busy ? 0 : quiet + 1;
         return quiet > 2;

@@ -21,10 +21,6 @@
 
 namespace net_test {
 
-// A frame over this is a visible hitch. The services' own work per frame is around a
-// millisecond; the limit leaves a noisy, shared two-core machine many times that.
-constexpr double kFrameBudgetMs = 50;
-
 class NetTest : public testing_support::EngineTest {
  protected:
   using Store = game::GameMultiLang::AppStores;
