@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/DeviceId.h"
-#include "game/services/GameModeManager.h"
+#include "game/hub/ModeHub.h"
 #include "game/services/LeaderboardCanvas.h"
 #include "game/services/ReplyJson.h"
 #include "game/services/ServicesConfig.h"
@@ -52,18 +52,11 @@ std::string APIManager::UserHash() {
 }
 
 void APIManager::SetLeaderboardData(int gameScore) {
-  if (GameModeManager::Instance) {
-    switch (GameModeManager::Instance->currentGameMode) {
-      case GameModeManager::GameMode::levels:
-        gameID = campaignBoard_;
-        break;
-      case GameModeManager::GameMode::hunter:
-        gameID = survivalBoard_;
-        break;
-      default:
-        break;  // the island keeps the last board used
-    }
-  }
+  // The running mode names its board; a mode without one keeps the board last used.
+  using Board = hub::ModeHub::Board;
+  Board board = hub::ModeHub::Current() ? hub::ModeHub::Current()->LeaderboardBoard() : Board::none;
+  if (board == Board::campaign) gameID = campaignBoard_;
+  if (board == Board::survival) gameID = survivalBoard_;
   savingFinish_ = false;
   if (Unconfigured()) return;
   Log::Info("Saving leaderboard data...");

@@ -1,6 +1,6 @@
 #include "game/services/LeaderboardItem.h"
 
-#include "game/services/GameModeManager.h"
+#include "game/hub/ModeHub.h"
 
 namespace game::Leaderboard {
 
@@ -35,16 +35,17 @@ void LeaderboardItem::StartSetter(const LeaderboardItemData& data) {
   if (scoreText) scoreText->text = std::to_string(data.score);
   if (usernameText) usernameText->text = data.username;
 
-  using Mode = GameModeManager::GameMode;
-  Mode mode = GameModeManager::Instance ? GameModeManager::Instance->currentGameMode : Mode::levels;
+  // The medals of the running mode's board; a mode without one keeps the template's.
+  using Board = hub::ModeHub::Board;
+  Board board = hub::ModeHub::Current() ? hub::ModeHub::Current()->LeaderboardBoard() : Board::none;
   auto use = [](engine::ui::UiImage* medal, const engine::Asset<engine::ui::Sprite>& set) {
     if (medal && set) medal->SetSprite(set.shared());
   };
-  if (mode == Mode::hunter) {
+  if (board == Board::survival) {
     use(goldMedal.get(), goldMedalHunter);
     use(silverMedal.get(), silverMedalHunter);
     use(bronzeMedal.get(), bronzeMedalHunter);
-  } else if (mode == Mode::levels) {
+  } else if (board == Board::campaign) {
     use(goldMedal.get(), goldMedalLevel);
     use(silverMedal.get(), silverMedalLevel);
     use(bronzeMedal.get(), bronzeMedalLevel);

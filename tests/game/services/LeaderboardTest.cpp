@@ -94,7 +94,7 @@ TEST_F(LeaderboardTest, SubmitsThenShowsTheBoardsOfTheLocalService) {
   canvas().OnLeaderboardLoad("weekly");
   Settle();
   EXPECT_EQ(Rows().size(), 13u);
-  game::GameModeManager::Instance->currentGameMode = Mode::hunter;
+  mode().board = Board::survival;
   OpenBoard(250);
   Settle();
   EXPECT_EQ(api().gameID, 2);
@@ -163,11 +163,11 @@ TEST_F(LeaderboardTest, TheRequestsCarryTheBoardTheScoreAndTheShortId) {
                          " game_setup_id=7&score=23&user_hash_id=" + me);
   EXPECT_EQ(seen[1], "GET /v1/tp_cnt/get_lbd/7/?lbd_type=total&hash=" + me + " ");
   // The island keeps the board last used.
-  game::GameModeManager::Instance->currentGameMode = Mode::hunter;
+  mode().board = Board::survival;
   OpenBoard(3);
   Settle();
   EXPECT_EQ(api().gameID, 9);
-  game::GameModeManager::Instance->currentGameMode = Mode::island;
+  mode().board = Board::none;  // the island has no board of its own
   OpenBoard(4);
   Settle();
   EXPECT_EQ(api().gameID, 9);

@@ -29,7 +29,7 @@ TlsServer::Handler Echo(int status) {
   };
 }
 
-json Board() { return BoardReply({{1, 90, "aa"}, {2, 80, "bb"}, {3, 70, "cc"}}); }
+json BoardJson() { return BoardReply({{1, 90, "aa"}, {2, 80, "bb"}, {3, 70, "cc"}}); }
 
 struct Fault {
   const char* name;
@@ -44,7 +44,7 @@ TEST_P(NetFaults, EndInAnEmptyBoardNoPopupAndNoLeakedToken) {
   std::unique_ptr<TlsServer> server =
       f.handler ? std::make_unique<TlsServer>(f.handler()) : nullptr;
   SilentServer silent;
-  TlsServer stranger(Reply(200, Board().dump()));  // the certificate the game is told to trust
+  TlsServer stranger(Reply(200, BoardJson().dump()));  // the certificate the game is told to trust
   std::string base = server     ? server->Url()
                      : f.silent ? "https://127.0.0.1:" + std::to_string(silent.port())
                                 : "https://127.0.0.1:" + std::to_string(RefusedPort());
@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"404", [] { return Echo(404); }, false},
         Fault{"500", [] { return Echo(500); }, false}, Fault{"refused", nullptr, false},
         Fault{"never answers", nullptr, true},
-        Fault{"one byte a second", [] { return Drip(Board().dump(), 1000); }, false},
+        Fault{"one byte a second", [] { return Drip(BoardJson().dump(), 1000); }, false},
         Fault{"garbage", [] { return Reply(200, "\x89PNG\r\n\x1a\n<<garbage>>"); }, false},
-        Fault{"truncated JSON", [] { return Reply(200, Board().dump().substr(0, 40)); }, false},
+        Fault{"truncated JSON", [] { return Reply(200, BoardJson().dump().substr(0, 40)); }, false},
         Fault{"100 MB reply", [] { return Huge(100u << 20, false); }, false},
-        Fault{"untrusted certificate", [] { return Reply(200, Board().dump()); }, false}),
+        Fault{"untrusted certificate", [] { return Reply(200, BoardJson().dump()); }, false}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)

@@ -58,9 +58,9 @@ void NetTest::WriteConfig(nlohmann::json services) {
   std::ofstream(config.path() + "/ironpost/services.json") << services.dump();
 }
 
-void NetTest::StartServices(Store store, Mode mode) {
-  auto* modes = engine::Object::Create("GameModeManager")->AddComponent<game::GameModeManager>();
-  modes->currentGameMode = mode;
+void NetTest::StartServices(Store store, Board board) {
+  hub_ = engine::Object::Create("Mode")->AddComponent<BoardHub>();
+  hub_->board = board;
   auto* lang = engine::Object::Create("GameMultiLang")->AddComponent<game::GameMultiLang>();
   lang->currentAppStore = store;
   lang->LoadLanguage();

@@ -9,30 +9,38 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/hub/ModeHub.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/services/APIManager.h"
 #include "game/services/CheckUpdate.h"
-#include "game/services/GameModeManager.h"
 #include "game/services/LeaderboardCanvas.h"
 #include "game/services/LeaderboardItem.h"
 #include "tests/netsupport/RealFrames.h"
 #include "tests/netsupport/TestServers.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingHub.h"
 
 namespace net_test {
 
 class NetTest : public testing_support::EngineTest {
  protected:
   using Store = game::GameMultiLang::AppStores;
-  using Mode = game::GameModeManager::GameMode;
+  using Board = game::hub::ModeHub::Board;
+
+  // A running mode whose leaderboard the test picks.
+  struct BoardHub : testing_support::RecordingHub {
+    Board board = Board::campaign;
+    Board LeaderboardBoard() const override { return board; }
+  };
 
   void SetUp() override;
   void TearDown() override;
 
   // Writes services.json (the short timeouts of the tests are added unless given).
   void WriteConfig(nlohmann::json services);
-  // The services, as a scene of the given store and mode places them.
-  void StartServices(Store store = Store::playstore, Mode mode = Mode::levels);
+  // The services, as a scene of the given store places them, with a mode of the given board.
+  void StartServices(Store store = Store::playstore, Board board = Board::campaign);
+  BoardHub& mode() { return *hub_; }
   // Opens the panel as a HUD's leaderboard button does.
   void OpenBoard(int score) { game::Leaderboard::LeaderboardCanvas::OpenFor(panel_, score); }
   // Real-time frames until no request is left, the panel is not loading and the update check
@@ -60,6 +68,7 @@ class NetTest : public testing_support::EngineTest {
  private:
   int sink_ = 0;
   engine::Object* panel_ = nullptr;
+  BoardHub* hub_ = nullptr;
   game::CheckUpdate* update_ = nullptr;
 };
 
