@@ -1,6 +1,6 @@
 #pragma once
 // Runs the engine's frame loop against the wall clock, as the game does while network replies
-// arrive: frames paced at 60 a second, each frame's own work timed.
+// arrive: frames paced at 60 a second, each frame's own wall time measured.
 #include <functional>
 
 namespace net_test {
@@ -18,8 +18,14 @@ constexpr double kFrameBudgetMs = 50;
 
 struct FrameStats {
   int frames = 0;
-  double longestMs = 0;  // the slowest frame's work
-  double seconds = 0;    // wall time of the whole run
+  double longestMs = 0;  // the slowest frame, wall time
+  // The slowest frame that counts: all but those the scheduler merely took the core from (an
+  // involuntary switch, no wait of the thread's own and its own CPU time within the budget),
+  // which say nothing of the game on a shared machine. A frame that waited, on the network or
+  // anything else, or that worked too long, always counts.
+  double longestCountedMs = 0;
+  int preempted = 0;   // frames over the budget left out for that reason
+  double seconds = 0;  // wall time of the whole run
 };
 
 // Frames until done() holds or maxSeconds of wall time pass.

@@ -3,7 +3,9 @@
 // frame loop going on at full speed while all of that happens.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,9 +37,9 @@ class HttpClientTest : public testing_support::EngineTest {
     auto op = Http::Send(std::move(r), o);
     stats = RunRealtime([&] { return op->isDone(); }, 5);
     EXPECT_TRUE(op->isDone());
-    EXPECT_LT(stats.longestMs, kFrameBudgetMs) << "a frame waited on the network";
-    std::printf("[ frames   ] %d frames in %.2f s, longest %.2f ms\n", stats.frames, stats.seconds,
-                stats.longestMs);
+    EXPECT_LT(stats.longestCountedMs, kFrameBudgetMs) << "a frame waited on the network";
+    std::printf("[ frames   ] %d frames in %.2f s, longest %.2f ms (%d preempted)\n", stats.frames,
+                stats.seconds, stats.longestMs, stats.preempted);
     return op;
   }
   static HttpRequest Get(const std::string& url) {
@@ -185,6 +187,20 @@ TEST_F(HttpClientTest, DroppingTheOperationOrResettingCancelsTheTransfer) {
   engine::Engine::Reset();
   EXPECT_EQ(Http::Active(), 0u);
   EXPECT_FALSE(op->isDone());
+}
+
+TEST_F(HttpClientTest, AFrameThatWaitsIsCaughtByTheFrameCheck) {
+  // What the budget would catch: a frame that waits as a blocking request would.
+  bool waited = false;
+  int hook = engine::Engine::AddHook(engine::Engine::Phase::Input, [&] {
+    if (waited) return;
+    waited = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  });
+  FrameStats s = RunRealtime([&] { return waited; }, 2);
+  engine::Engine::RemoveHook(hook);
+  EXPECT_GE(s.longestCountedMs, 80);
+  EXPECT_EQ(s.preempted, 0);
 }
 
 TEST(HttpLogText, SecretsControlBytesAndBrokenUtf8NeverReachALine) {

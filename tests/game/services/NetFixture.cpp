@@ -87,10 +87,10 @@ FrameStats NetTest::Settle(double maxSeconds) {
         return quiet > 2;
       },
       maxSeconds);
-  EXPECT_LT(s.longestMs, kFrameBudgetMs) << "a frame waited on the network";
+  EXPECT_LT(s.longestCountedMs, kFrameBudgetMs) << "a frame waited on the network";
   EXPECT_LT(s.seconds, maxSeconds) << "the services never settled";
-  std::printf("[ frames   ] %d frames in %.2f s, longest %.2f ms\n", s.frames, s.seconds,
-              s.longestMs);
+  std::printf("[ frames   ] %d frames in %.2f s, longest %.2f ms (%d preempted)\n", s.frames,
+              s.seconds, s.longestMs, s.preempted);
   return s;
 }
 
