@@ -56,6 +56,17 @@ class Doc:
         self.objects.append(o)
         return oid
 
+    def nest(self, template, parent=None, active=None):
+        """An entry made from another template (its own tool writes it)."""
+        oid = len(self.objects) + 1
+        o = {"id": oid, "template": template}
+        if parent:
+            o["parent"] = parent
+        if active is not None:
+            o["active"] = active
+        self.objects.append(o)
+        return oid
+
     def transform(self, oid, **t):
         self.objects[oid - 1]["transform"] = t
 
@@ -463,7 +474,6 @@ def level_hud():
     # The shop itself is its own template (tools/make_shop.py), built in here when the level's
     # screen is (by the root's ShopContent).
     shop_place = d.add("ShopContent", sbox, stretch(inset=(20, 20, 20, 140)))
-    board, _ = modal("Leaderboard", "ui/Trophy", lambda m: [set_active(m, False)])
 
     # ---- totals, on top of everything but the flying coins ---------------------------------
     top = safe(d, "TopBar", root)
@@ -476,6 +486,9 @@ def level_hud():
     d.add("StarIcon", star_item, at((0, 0.5), (50, 0), (78, 78), (0.5, 0.5)), [image("ui/Star")])
     star_text = d.add("StarText", star_item, at((0, 0.5), (96, 0), (110, 80), (0, 0.5)),
                       [text("0", 54, WHITE, MIDDLE_LEFT)])
+
+    # The leaderboard covers the totals too: its close button sits where they are.
+    board = d.nest("prefabs/ui/Leaderboard", root, active=False)  # tools/make_leaderboard.py
 
     menu_fields.update({
         "starText": ref(star_text, "Text"), "levelText": ref(level_text, "Text"),

@@ -22,9 +22,9 @@
 #include "game/campaign/JeepCar.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/ShootController.h"
-#include "game/enemies/CarHealth.h"
+#include "game/campaign/enemies/CarHealth.h"
+#include "game/campaign/shop/GunSelection.h"
 #include "game/enemies/EnemyHealth.h"
-#include "game/menu/shop/GunSelection.h"
 #include "game/save/SaveLoadSystem.h"
 
 namespace app::autoplay {

@@ -11,6 +11,6 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export IRONPOST_BIN="$(cd "$build" && pwd)/app/ironpost"
-SHOP_SHOTS_DIR="$out" "$build/tests/test_game_menu" --gtest_filter='Languages/ShopScreenshots.*'
-HUD_SHOTS_DIR="$out" "$build/tests/test_game_hud" --gtest_filter='Languages/HudScreenshots.*'
+SHOP_SHOTS_DIR="$out" "$build/tests/test_game_campaign" --gtest_filter='Languages/ShopScreenshots.*'
+HUD_SHOTS_DIR="$out" "$build/tests/test_game_campaign" --gtest_filter='Languages/HudScreenshots.*'
 echo "screenshots in $out"

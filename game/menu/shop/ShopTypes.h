@@ -1,8 +1,0 @@
-#pragma once
-
-namespace game {
-
-// Registers the shop's components and the operations its buttons call (idempotent).
-void RegisterShopTypes();
-
-}  // namespace game
