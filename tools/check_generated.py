@@ -25,10 +25,13 @@ GENERATORS = [
     ["make_crosshair.py"],
     ["make_gun_icons.py"],
     ["farsi.py", "--table"],
+    ["make_avatars.py"],
+    ["make_leaderboard.py"],
+    ["make_update_popup.py"],
 ]
 # Folders whose every file comes from a generator.
 OWNED = ["levels", "prefabs/enemies", "prefabs/vehicles", "prefabs/props",
-         "prefabs/weapons/icons", "ui"]
+         "prefabs/weapons/icons", "ui", "Avatars"]
 
 
 def files_under(root):
