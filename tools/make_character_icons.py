@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """Draws the portrait of every playable character (the shop's entries, the HUD's player icon)
 from its template's figure colours: shoulders in the shirt, head and neck in the skin, hair on
-top, a dark outline. Output: assets/prefabs/characters/icons/<Character>.png (128 x 128 RGBA).
-Run from anywhere; the output is committed."""
+top, a dark outline. Output: assets/prefabs/characters/icons/<Character>.png (128 x 128 RGBA),
+or under --out DIR. Run from anywhere; the output is committed."""
 import json
 import math
 import os
-import struct
-import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "prefabs",
-                    "characters")
+from content import arguments, source, write_png
+
+CHARACTERS = "prefabs/characters"
 SIZE, SS = 128, 4  # pixels, supersampling per axis
 OUTLINE = (20, 20, 22)
 
@@ -22,15 +21,6 @@ def colour(text):
 
 def shade(rgb, k):
     return tuple(max(0, min(255, int(v * k))) for v in rgb)
-
-
-def png(pixels):
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
-    chunk = lambda k, d: (struct.pack(">I", len(d)) + k + d +
-                          struct.pack(">I", zlib.crc32(k + d) & 0xFFFFFFFF))
-    return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def figure(doc):
@@ -122,15 +112,14 @@ def draw(f):
 
 
 def main():
-    out = os.path.join(ROOT, "icons")
-    os.makedirs(out, exist_ok=True)
-    for name in sorted(os.listdir(ROOT)):
+    arguments(__doc__.splitlines()[0])
+    for name in sorted(os.listdir(source(CHARACTERS))):
         if not name.endswith(".json"):
             continue
-        with open(os.path.join(ROOT, name)) as fh:
+        with open(os.path.join(source(CHARACTERS), name)) as fh:
             f = figure(json.load(fh))
-        with open(os.path.join(out, name[:-5] + ".png"), "wb") as fh:
-            fh.write(png(draw(f)))
+        rgba = bytes(v for row in draw(f) for px in row for v in px)
+        write_png("%s/icons/%s.png" % (CHARACTERS, name[:-5]), SIZE, SIZE, rgba)
 
 
 if __name__ == "__main__":

@@ -5,30 +5,31 @@ buy button or its equip button, the "N/4" count of carried guns, a line of help)
 watch-an-ad button. The level's screen (tools/make_hud.py) builds it into its shop box at run
 time. Gun prices are the guns' own (prefabs/weapons/<Gun>.json "price"), in the order of the
 characters' gun list; character prices are below. Texts a player reads go through language keys
-(assets/Languages). Run from anywhere; the output is committed."""
+(assets/Languages). Run from anywhere; the output is committed (--out DIR writes elsewhere)."""
 import json
 import os
 
-from make_hud import (BLUE, GOLD, GREEN, GREY, MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT,
-                      PANEL, PANEL_LIGHT, PANEL_SOLID, ROOT, ROUNDED, WHITE, Doc, at, call,
-                      image, main_button, ref, stretch, text, translator)
+from content import TextAnchor, arguments, ref, source
+from make_hud import (BLUE, GOLD, GREEN, MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT, PANEL,
+                      PANEL_LIGHT, ROUNDED, WHITE, Doc, at, call, image, main_button, stretch,
+                      text, translator)
 
 # Coins for each character, by list position (the first one is the free starting character).
 CHARACTER_PRICES = [0, 250, 400, 600, 800]
-UPPER_LEFT, UPPER_RIGHT = 0, 2
+UPPER_LEFT, UPPER_RIGHT = TextAnchor.UpperLeft, TextAnchor.UpperRight
 SIZE = (1260, 660)  # the shop box's content area, canvas units
 
 
 def gun_list():
     """(template name, price) of each gun in the characters' gun list, in list order."""
-    with open(os.path.join(ROOT, "prefabs", "characters", "Character0.json")) as f:
+    with open(source("prefabs/characters/Character0.json")) as f:
         doc = json.load(f)
     by_id = {o["id"]: o for o in doc["objects"]}
     shoot = next(c for c in doc["objects"][0]["components"] if c["type"] == "ShootController")
     guns = []
     for r in shoot["fields"]["weaponsResource"]:
         path = by_id[r["ref"]]["template"]
-        with open(os.path.join(ROOT, path + ".json")) as f:
+        with open(source(path + ".json")) as f:
             gun = json.load(f)
         fields = gun["objects"][0]["components"][0]["fields"]
         guns.append((os.path.basename(path), fields["price"]))
@@ -168,4 +169,5 @@ def shop():
 
 
 if __name__ == "__main__":
+    arguments(__doc__.splitlines()[0])
     shop()
