@@ -133,15 +133,10 @@ void GameManager::Start() {
   levelData->Init();
   ApplyLevelTime();
 
-  // Stored indices that name no character or gun are repaired once, before anything shows them.
+  // A stored character that names none is repaired once, before the HUD or the shop shows it.
+  // (Gun slots naming no gun are the slots' own check, LoadGunSlots.)
   int i = StoredIndex("CharacterSlelectedIndex", static_cast<int>(character.size()));
   if (i < 0 || i >= static_cast<int>(character.size())) i = 0;
-  if (!character.empty() && character[static_cast<size_t>(i)].characterObject)
-    if (auto* p = character[static_cast<size_t>(i)].characterObject->GetComponent<Player>();
-        p && p->shootController)
-      for (int s = 0; s < SupplyManager::kSlots; ++s)
-        StoredIndex("Slot" + std::to_string(s),
-                    static_cast<int>(p->shootController->weaponsResource.size()));
   if (!character.empty() && character[static_cast<size_t>(i)].characterObject)
     character[static_cast<size_t>(i)].characterObject->SetActive(true);
   SetPlayer(i);

@@ -10,7 +10,7 @@ namespace game {
 // load. Absent keys stay absent.
 void RepairStoredProgress();
 
-// A stored index into a list of count entries (a gun slot, the chosen character): the value, or
+// A stored index into a list of count entries (the chosen character): the value, or
 // fallback, written back with one warning, when it names no entry. count 0 checks nothing.
 int StoredIndex(const std::string& key, int count, int fallback = 0);
 

@@ -1,5 +1,6 @@
 // Stored values no play can produce (an edited or damaged store) reach no screen: the shipped
-// campaign scene repairs them once, with a warning each, and plays on.
+// campaign scene repairs them once, with a warning each, and plays on. (Gun slots naming no gun
+// are the shop's tests.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +13,6 @@
 #include "game/GameTypes.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/campaign/ShootController.h"
 #include "game/campaign/hud/GameMenu.h"
 #include "game/campaign/hud/UIManager.h"
 #include "game/save/SaveLoadSystem.h"
@@ -38,9 +38,6 @@ TEST_F(StoredValuesTest, ImpossibleProgressAndSelectionsAreRepairedOnce) {
   Settings::SetInt("LastLevel", -5);
   Settings::SetInt("CurrentLevel", 1000000000);
   Settings::SetInt("CharacterSlelectedIndex", 99);
-  Settings::SetInt("Slot0", 99);
-  Settings::SetInt("Slot1", -4);
-  Settings::SetInt("Slot2", 2);
   game::SaveLoadSystem::CreateInstance();
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
   RunFrames(2);
@@ -54,19 +51,11 @@ TEST_F(StoredValuesTest, ImpossibleProgressAndSelectionsAreRepairedOnce) {
   EXPECT_EQ(gm().player->gameObject(), gm().character[0].characterObject.get());
   EXPECT_EQ(Settings::GetInt("LastLevel"), 1);
   EXPECT_EQ(Settings::GetInt("CharacterSlelectedIndex"), 0);
-  EXPECT_EQ(Settings::GetInt("Slot0"), 0);
-  EXPECT_EQ(Settings::GetInt("Slot1"), 0);
-  EXPECT_EQ(Settings::GetInt("Slot2"), 2);  // a real gun stays
-  EXPECT_EQ(gm().player->shootController->activeWeapon, 0);
   // One warning for each repaired value, none for the sound ones.
   EXPECT_EQ(log.Count("Load Data: repaired Coin 2147483647"), 1);
   EXPECT_EQ(log.Count("\"LastLevel\" -5"), 1);
   EXPECT_EQ(log.Count("\"CurrentLevel\" 1000000000"), 1);
   EXPECT_EQ(log.Count("\"CharacterSlelectedIndex\" 99"), 1);
-  EXPECT_EQ(log.Count("\"Slot0\" 99"), 1);
-  EXPECT_EQ(log.Count("\"Slot1\" -4"), 1);
-  EXPECT_EQ(log.Count("\"Slot2\""), 0);
-  EXPECT_EQ(log.Count("no gun"), 0) << "the repair came before anything used the slot";
 
   // The next level start finds nothing more to repair.
   log.Clear();
