@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "game/services/ServicesConfigSections.h"
 
 namespace game {
 
@@ -80,6 +82,7 @@ bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std:
       c.advertiserLink = l->get<std::string>();
     }
   }
+  if (!ReadPlatformSections(j, c, error)) return false;
   out = c;
   return true;
 }
@@ -99,10 +102,17 @@ void ServicesConfig::ApplyEnvironment() {
       engine::Log::Warning(std::string(name) + " must be seconds from 0 to 3600, not '" + v +
                            "'; ignored");
   }
+  ApplyPlatformEnvironment(*this);
 }
 
 ServicesConfig ServicesConfig::Load() {
   ServicesConfig c;
+  std::string packaged = engine::Resources::FindFile("config/services", {".json"});
+  std::string text, packagedError;
+  if (!packaged.empty() && engine::Resources::ReadText(packaged, text) &&
+      !FromText(text, c, packagedError))
+    engine::Log::Warning("Packaged services config " + packaged + " is malformed (" +
+                         packagedError + ")");
   std::string path = FilePath();
   if (!path.empty() && std::filesystem::exists(path)) {
     std::ifstream in(path, std::ios::binary);
