@@ -265,19 +265,25 @@ void MainManuCanvas::OnTitleHiddentClick() {
 
 engine::Routine MainManuCanvas::RequestReviewPlayStore() {
   reviewManager = &engine::Platform::review();
-  std::shared_ptr<engine::ReviewOperation> request = reviewManager->RequestReviewFlow();
-  co_await engine::WaitUntil{[request] { return request->isDone; }};
-  if (!request->ok()) {
-    engine::Log::Warning("Review request failed: " + request->error);
+  reviewOperation_ = reviewManager->RequestReviewFlow();
+  // The wait holds only this component (which the routine cannot outlive): this compiler
+  // destroys a temporary inside co_await twice, so nothing that owns memory goes there.
+  co_await engine::WaitUntil{[this] { return reviewOperation_->isDone; }};
+  if (!reviewOperation_->ok()) {
+    engine::Log::Warning("Review request failed: " + reviewOperation_->error);
+    reviewOperation_.reset();
     menu::OpenPage(playStoreRateUsUrl);
     co_return;
   }
-  reviewInfo = request->info;
-  std::shared_ptr<engine::ReviewOperation> launch = reviewManager->LaunchReviewFlow(reviewInfo);
-  co_await engine::WaitUntil{[launch] { return launch->isDone; }};
+  reviewInfo = reviewOperation_->info;
+  reviewOperation_ = reviewManager->LaunchReviewFlow(reviewInfo);
+  co_await engine::WaitUntil{[this] { return reviewOperation_->isDone; }};
   reviewInfo = {};
-  if (launch->ok()) co_return;
-  engine::Log::Warning("Review flow failed: " + launch->error);
+  bool shown = reviewOperation_->ok();
+  std::string error = reviewOperation_->error;
+  reviewOperation_.reset();
+  if (shown) co_return;
+  engine::Log::Warning("Review flow failed: " + error);
   menu::OpenPage(playStoreRateUsUrl);
 }
 

@@ -109,6 +109,7 @@ class MainManuCanvas : public engine::Component {
   void CloseModePopup(engine::Object* popup);
   void SetMenuCanvas(bool enabled);
   bool loading_ = false;
+  std::shared_ptr<engine::ReviewOperation> reviewOperation_;  // the review step awaited
 };
 
 }  // namespace game
