@@ -1,8 +1,14 @@
-# ip_module(NAME DIR [DEPS ...]): a static library from every .cpp under DIR.
-# New files are picked up without editing CMake (CONFIGURE_DEPENDS).
+# ip_module(NAME DIR [FLAT] [DEPS ...]): a static library from every .cpp under DIR (only those
+# directly in DIR with FLAT). New files are picked up without editing CMake (CONFIGURE_DEPENDS).
+# DEPS are also the folders its files may include: cmake/check_includes.py holds every module to
+# them, from the map ip_write_module_map() writes.
 function(ip_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(M "FLAT" "" "DEPS" ${ARGN})
+  if(M_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -12,6 +18,33 @@ function(ip_module name dir)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
+  get_filename_component(abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+  if(rel STREQUAL "")
+    set(rel ".")
+  endif()
+  set(kind tree)
+  if(M_FLAT)
+    set(kind flat)
+  endif()
+  list(JOIN M_DEPS " " deps)
+  set_property(GLOBAL APPEND PROPERTY IP_MODULE_LINES "module ${name} ${kind} ${rel} : ${deps}")
+endfunction()
+
+# ip_group(NAME MEMBERS...): an interface library standing for its members; a module that
+# declares the group may include every member.
+function(ip_group name)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${ARGN})
+  list(JOIN ARGN " " members)
+  set_property(GLOBAL APPEND PROPERTY IP_MODULE_LINES "group ${name} : ${members}")
+endfunction()
+
+# Writes the modules, their folders and their declared dependencies, one line each.
+function(ip_write_module_map file)
+  get_property(lines GLOBAL PROPERTY IP_MODULE_LINES)
+  list(JOIN lines "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()
 
 # ip_test(NAME DIR [DEPS ...]): one GoogleTest executable from every .cpp under DIR.

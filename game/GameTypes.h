@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the game's component types with the engine (idempotent).
+// Installs every game folder (each registers its own component types in its Module.cpp), the
+// way engine::Boot installs the engine's. Idempotent; the app and the tests call it once.
 
 namespace game {
 void RegisterGameTypes();

@@ -121,6 +121,11 @@ def text(value, size, color=WHITE, align=MIDDLE_CENTER, font=FONT_EN, best=False
     return {"type": "Text", "fields": f}
 
 
+def translator(key):
+    """Puts the language table's text of key into the text beside it (assets/Languages)."""
+    return {"type": "TextTranslator", "fields": {"key": key}}
+
+
 def call(target, component, method, argument=None):
     c = {"target": ref(target), "component": component, "method": method}
     if argument is not None:
@@ -192,7 +197,7 @@ def level_hud():
     portrait = d.add("Portrait", card, at((0, 0.5), (70, 0), (88, 88), (0.5, 0.5)),
                      [image("Shapes/Circle", "#9FC2FFFF", aspect=True)])
     d.add("LevelLabel", card, at((0, 0.5), (140, 26), (200, 40), (0, 0.5)),
-          [text("LEVEL", 30, "#B8C4DDFF", MIDDLE_LEFT)])
+          [text("LEVEL", 30, "#B8C4DDFF", MIDDLE_LEFT), translator("hud_level")])
     level_text = d.add("LevelText", card, at((0, 0.5), (140, -18), (200, 64), (0, 0.5)),
                        [text("1", 58, WHITE, MIDDLE_LEFT)])
 
@@ -396,7 +401,7 @@ def level_hud():
     d.add("Icon", button_ad, at((0, 0.5), (90, 0), (90, 90), (0.5, 0.5)),
           [image("ui/Video", WHITE, aspect=True)])
     d.add("Label", button_ad, at((0, 0.5), (150, 0), (150, 100), (0, 0.5)),
-          [text("x2", 70, WHITE, MIDDLE_LEFT)])
+          [text("x2", 70, WHITE, MIDDLE_LEFT, best=True), translator("win_double")])
     button_no_ad = icon_button(d, "ButtonNoAd", wbox, at((0.5, 0), (180, 50), (320, 130), (0.5, 0)),
                                "ui/Arrow", BLUE, [call(win, "GameWin", "OnContinue")],
                                active=False)
@@ -580,9 +585,11 @@ def services():
     b = d.add("Banner", banner, at((0.5, 0), (0, 0), (640, 100), (0.5, 0)),
               [image(None, "#F2F4F8FF", raycast=True), main_button(call(ad, "AdManager", "OpenAdUrl"))])
     d.add("Badge", b, at((0, 1), (0, 0), (60, 30), (0, 1)), [image(None, GOLD)])
-    d.add("BadgeText", b, at((0, 1), (0, 0), (60, 30), (0, 1)), [text("Ad", 22, PANEL_SOLID)])
+    d.add("BadgeText", b, at((0, 1), (0, 0), (60, 30), (0, 1)),
+          [text("Ad", 22, PANEL_SOLID, best=True), translator("banner_ad")])
     d.add("Text", b, stretch(inset=(80, 10, 20, 10)),
-          [text("ironpost.example", 40, "#1B2438FF", MIDDLE_CENTER, best=True)])
+          [text("More games from Ironpost", 40, "#1B2438FF", MIDDLE_CENTER, best=True),
+           translator("banner_text")])
     d.objects[ad - 1]["components"] = [{"type": "AdManager",
                                         "fields": {"customeBannerAd": ref(banner)}}]
     for o in d.objects:

@@ -13,10 +13,11 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_hud import (BLUE, CENTER, DIM, FONT_EN, GOLD, GREEN, GREY, MIDDLE_CENTER,  # noqa: E402
-                      MIDDLE_LEFT, PANEL, PANEL_LIGHT, PANEL_SOLID, RED, ROOT, ROUNDED, WHITE,
-                      Doc, at, backdrop, call, icon_button, image, main_button, panel, ref,
-                      set_active, stretch, text)
+import farsi  # noqa: E402
+from make_hud import (BLUE, CENTER, FONT_EN, GOLD, GREEN, GREY, MIDDLE_CENTER,  # noqa: E402
+                      MIDDLE_LEFT, PANEL_LIGHT, PANEL_SOLID, RED, ROOT, ROUNDED, WHITE, Doc, at,
+                      backdrop, call, icon_button, image, main_button, panel, ref, stretch, text,
+                      translator)
 
 FONT_FA = "AssetFont/SARBAZ"
 SOFT = "#B8C4DDFF"
@@ -31,37 +32,39 @@ TITLE_FA = "ﺖﺴﭘ\u200cﻥﻭﺮﯾﺁ"
 
 # Texts the screens show, by the translator key they will carry: (English, Farsi).
 TEXTS = {
-    "menu.campaign": ("CAMPAIGN", "مأموریت‌ها"),
-    "menu.campaign.sub": ("30 missions", "۳۰ مأموریت"),
-    "menu.hunter": ("SURVIVAL", "شکارچی"),
-    "menu.hunter.sub": ("Sniper vs. zombies", "تک‌تیرانداز و زامبی‌ها"),
-    "menu.island": ("ISLAND", "جزیره"),
-    "menu.locked": ("LOCKED", "قفل است"),
-    "menu.locked.hunter": ("Reach level 21 to open it", "برای باز شدن به مرحله ۲۱ برسید"),
-    "menu.locked.island": ("Collect 40 stars to open it", "برای باز شدن ۴۰ ستاره جمع کنید"),
-    "menu.rate.title": ("Enjoying Ironpost?", "از آیرون‌پست لذت می‌برید؟"),
-    "menu.rate.rate": ("RATE", "امتیاز"),
-    "menu.rate.quit": ("QUIT", "خروج"),
-    "menu.loading": ("LOADING", "در حال بارگذاری"),
-    "settings.title": ("SETTINGS", "تنظیمات"),
-    "settings.music": ("Music", "موسیقی"),
-    "settings.sound": ("Sound", "صدا"),
-    "settings.aim": ("Aim sensitivity", "حساسیت نشانه‌گیری"),
-    "settings.fullscreen": ("Fullscreen", "تمام صفحه"),
-    "settings.language": ("Language", "زبان"),
-    "settings.retry": ("RETRY", "دوباره"),
-    "settings.home": ("HOME", "خانه"),
-    "moregames.title": ("MORE GAMES", "بازی‌های دیگر"),
-    "placeholder.island": ("The island mode is on its way", "بخش جزیره به‌زودی می‌آید"),
-    "placeholder.hunter": ("The survival mode is on its way", "بخش شکارچی به‌زودی می‌آید"),
-    "placeholder.back": ("BACK TO MENU", "بازگشت به منو"),
+    "menu_campaign": ("CAMPAIGN", "مأموریت‌ها"),
+    "menu_campaign_sub": ("30 missions", "30 مأموریت"),
+    "menu_hunter": ("SURVIVAL", "شکارچی"),
+    "menu_hunter_sub": ("Sniper vs. zombies", "تک‌تیرانداز و زامبی‌ها"),
+    "menu_island": ("ISLAND", "جزیره"),
+    "menu_locked": ("LOCKED", "قفل است"),
+    "menu_locked_hunter": ("Reach level 21 to open it", "برای باز شدن به مرحله 21 برسید"),
+    "menu_locked_island": ("Collect 40 stars to open it", "برای باز شدن 40 ستاره جمع کنید"),
+    "menu_rate_title": ("Enjoying Ironpost?", "از آیرون‌پست لذت می‌برید؟"),
+    "menu_rate_rate": ("RATE", "امتیاز"),
+    "menu_rate_quit": ("QUIT", "خروج"),
+    "menu_loading": ("LOADING", "در حال بارگذاری"),
+    "settings_title": ("SETTINGS", "تنظیمات"),
+    "settings_music": ("Music", "موسیقی"),
+    "settings_sound": ("Sound", "صدا"),
+    "settings_aim": ("Aim sensitivity", "حساسیت نشانه‌گیری"),
+    "settings_fullscreen": ("Fullscreen", "تمام صفحه"),
+    "settings_language": ("Language", "زبان"),
+    "settings_retry": ("RETRY", "دوباره"),
+    "settings_home": ("HOME", "خانه"),
+    "moregames_title": ("MORE GAMES", "بازی‌های دیگر"),
+    "placeholder_island": ("The island mode is on its way", "بخش جزیره به‌زودی می‌آید"),
+    "placeholder_hunter": ("The survival mode is on its way", "بخش شکارچی به‌زودی می‌آید"),
+    "placeholder_back": ("BACK TO MENU", "بازگشت به منو"),
 }
 
 
 def label(key, size, color=WHITE, align=MIDDLE_CENTER, best=True):
-    """A text of the table, shown in English until the language layer translates it."""
+    """A text of the language tables: its English form, and a translator (added by finish)."""
     en, _ = TEXTS[key]
-    return text(en, size, color, align, font=FONT_EN, best=best)
+    t = text(en, size, color, align, font=FONT_EN, best=best)
+    t["fields"]["_key"] = key
+    return t
 
 
 def put(d, oid, component):
@@ -73,6 +76,10 @@ def put(d, oid, component):
 def finish(d):
     for o in d.objects:
         o["components"] = [c for c in o.get("components", []) if c]
+        for c in list(o["components"]):
+            key = c.get("fields", {}).pop("_key", None)
+            if key:
+                o["components"].append(translator(key))
         if not o["components"]:
             del o["components"]
 
@@ -160,16 +167,16 @@ def settings_box(d, root, panel_type, icon, title_key, close_calls, rows_extra):
                                    at((1, 0.5), (-10, 0), (180, 90), (1, 0.5)), root, panel_type, method), "Toggle")
         return r
 
-    switch_row("MusicRow", "ui/Music", "settings.music", "musicToggle", "OnMusicChanged")
-    switch_row("SoundRow", "ui/Sound", "settings.sound", "soundToggle", "OnSoundChanged")
-    aim = row(d, box, "AimRow", "ui/Aim", "settings.aim")
+    switch_row("MusicRow", "ui/Music", "settings_music", "musicToggle", "OnMusicChanged")
+    switch_row("SoundRow", "ui/Sound", "settings_sound", "soundToggle", "OnSoundChanged")
+    aim = row(d, box, "AimRow", "ui/Aim", "settings_aim")
     fields["aimSensitivitySlider"] = ref(slider(
         d, "AimSlider", aim, at((1, 0.5), (-150, 0), (400, ROW_H), (1, 0.5)), root, panel_type,
         "OnAimSensitivityChanged", -2, 2), "Slider")
     aim_text = d.add("AimValue", aim, at((1, 0.5), (-10, 0), (130, 80), (1, 0.5)),
-                     [text("1.00x", 44, GOLD, MIDDLE_CENTER, font=FONT_EN, best=True)])
+                     [text("", 44, GOLD, MIDDLE_CENTER, font=FONT_EN, best=True)])
     fields["aimSensitivityText"] = ref(aim_text, "Text")
-    fields["fullscreenRow"] = ref(switch_row("FullscreenRow", "ui/Fullscreen", "settings.fullscreen",
+    fields["fullscreenRow"] = ref(switch_row("FullscreenRow", "ui/Fullscreen", "settings_fullscreen",
                                              "fullscreenToggle", "OnFullscreenChanged"))
     rows_extra(box)
     return safe, box, fields
@@ -180,14 +187,17 @@ def setting_panel():
     root = d.add("SettingPanel", None, stretch(), [None, None])
 
     def extra(box):
-        lang = row(d, box, "LanguageRow", "ui/Globe", "settings.language")
+        lang = row(d, box, "LanguageRow", "ui/Globe", "settings_language")
         for k, (code, shown, font) in enumerate([("En", "English", FONT_EN), ("Fa", "ﯽﺳﺭﺎﻓ", FONT_FA)]):
             b = d.add("Language" + code, lang, at((1, 0.5), (-10 - (1 - k) * 230, 0), (210, 90), (1, 0.5)),
                       [image(ROUNDED, BLUE, raycast=True, sliced=True),
                        main_button(call(root, "SettingPanel", "OnLanguageChanged", code))])
-            d.add("Text", b, stretch(inset=(10, 6, 10, 6)), [text(shown, 44, WHITE, font=font, best=True)])
+            # A language's own name reads the same in every language: no translation.
+            d.add("Text", b, stretch(inset=(10, 6, 10, 6)),
+                  [text(shown, 44, WHITE, font=font, best=True),
+                   {"type": "TextTranslator", "fields": {"translate": False}}])
 
-    safe, box, fields = settings_box(d, root, "SettingPanel", "ui/Settings", "settings.title",
+    safe, box, fields = settings_box(d, root, "SettingPanel", "ui/Settings", "settings_title",
                                      lambda r: [call(r, "SettingPanel", "OnBackButton")], extra)
     put(d, root, {"type": "SettingPanel", "fields": fields})
     put(d, root, safe_area([safe]))
@@ -203,15 +213,15 @@ def game_setting_panel():
     def extra(box):
         buttons = row(d, box, "ButtonRow", height=120)
         for k, (name, key, sprite, color, method) in enumerate([
-                ("HomeButton", "settings.home", "ui/Home", GREY, "OnHomeButton"),
-                ("RetryButton", "settings.retry", "ui/Replay", BLUE, "OnRetryButton")]):
+                ("HomeButton", "settings_home", "ui/Home", GREY, "OnHomeButton"),
+                ("RetryButton", "settings_retry", "ui/Replay", BLUE, "OnRetryButton")]):
             b = d.add(name, buttons, at(CENTER, ((k - 0.5) * 380, 0), (340, 120)),
                       [image(ROUNDED, color, raycast=True, sliced=True),
                        main_button(call(root, "GameSettingPanel", method))])
             d.add("Icon", b, at((0, 0.5), (60, 0), (70, 70), (0.5, 0.5)), [image(sprite, WHITE, aspect=True)])
             d.add("Label", b, stretch(inset=(110, 10, 20, 10)), [label(key, 48, WHITE, MIDDLE_CENTER)])
 
-    safe, box, fields = settings_box(d, root, "GameSettingPanel", "ui/Pause", "settings.title", None, extra)
+    safe, box, fields = settings_box(d, root, "GameSettingPanel", "ui/Pause", "settings_title", None, extra)
     # Above centre, leaving room below for the mode's resume button.
     d.objects[box - 1]["components"][0]["fields"]["anchoredPosition"] = [0, 130]
     put(d, root, {"type": "GameSettingPanel", "fields": fields})
@@ -246,7 +256,7 @@ def more_game_popup():
     box = panel(d, "MoreGamePanel", safe, at((0.5, 0), (0, -400), (1500, 640), CENTER), PANEL_SOLID)
     d.add("Header", box, at((0.5, 1), (0, -20), (1460, 100), (0.5, 1)), [image(ROUNDED, PANEL_LIGHT, sliced=True)])
     d.add("HeaderIcon", box, at((0, 1), (70, -70), (70, 70), (0.5, 0.5)), [image("ui/MoreGames", GOLD, aspect=True)])
-    d.add("Title", box, at((0.5, 1), (0, -70), (1000, 80), (0.5, 0.5)), [label("moregames.title", 56)])
+    d.add("Title", box, at((0.5, 1), (0, -70), (1000, 80), (0.5, 0.5)), [label("moregames_title", 56)])
     close = icon_button(d, "CloseButton", box, at((1, 1), (-28, -20), (100, 100)), "ui/Close", GREY,
                         [call(root, "MoreGamePupUp", "CloseMoreGamePupUp")])
     view = d.add("ScrollView", box, stretch(inset=(40, 40, 40, 150)),
@@ -272,14 +282,14 @@ def more_game_popup():
 
 
 def more_games_list():
-    def game(icon, name, package):
-        return {"GameIcon": "ui/games/" + icon, "GameName": name,
+    def game(icon, en, fa, package):
+        return {"GameIcon": "ui/games/" + icon, "GameName": {"En": en, "Fa": farsi.shape(fa)},
                 "GameUrl": "https://play.google.com/store/apps/details?id=" + package}
-    games = [game("Rally", "Ironpost Rally", "com.ironpost.rally"),
-             game("Courier", "Sky Courier", "com.ironpost.courier"),
-             game("Harbor", "Harbor Guard", "com.ironpost.harbor"),
-             game("Convoy", "Desert Convoy", "com.ironpost.convoy"),
-             game("Watch", "Night Watch", "com.ironpost.watch")]
+    games = [game("Rally", "Ironpost Rally", "رالی آیرون‌پست", "com.ironpost.rally"),
+             game("Courier", "Sky Courier", "پیک آسمان", "com.ironpost.courier"),
+             game("Harbor", "Harbor Guard", "نگهبان بندر", "com.ironpost.harbor"),
+             game("Convoy", "Desert Convoy", "کاروان صحرا", "com.ironpost.convoy"),
+             game("Watch", "Night Watch", "نگهبان شب", "com.ironpost.watch")]
     myket = [dict(g, GameUrl=g["GameUrl"].replace("https://play.google.com/store/apps/details?id=",
                                                   "https://myket.ir/app/")) for g in games]
     bazar = [dict(g, GameUrl=g["GameUrl"].replace("https://play.google.com/store/apps/details?id=",
@@ -326,13 +336,14 @@ def mode_placeholder():
     safe = d.add("Safe", root, stretch())
     box = panel(d, "Box", safe, at(CENTER, (0, 0), (1200, 560)), PANEL_SOLID)
     d.add("SoonIcon", box, at((0.5, 1), (0, -110), (150, 150), (0.5, 0.5)), [image("ui/Clock", GOLD, aspect=True)])
-    msg = d.add("Message", box, at(CENTER, (0, 10), (1100, 120)), [label("placeholder.island", 60)])
+    msg = d.add("Message", box, at(CENTER, (0, 10), (1100, 120)), [label("placeholder_island", 60)])
     back = d.add("BackButton", box, at((0.5, 0), (0, 50), (520, 130), (0.5, 0)),
                  [image(ROUNDED, BLUE, raycast=True, sliced=True),
                   main_button(call(root, "ModePlaceholder", "OnBackToMenu"))])
     d.add("Icon", back, at((0, 0.5), (70, 0), (70, 70), (0.5, 0.5)), [image("ui/Home", WHITE, aspect=True)])
-    d.add("Label", back, stretch(inset=(120, 10, 20, 10)), [label("placeholder.back", 50)])
-    put(d, root, {"type": "ModePlaceholder", "fields": {"messageText": ref(msg, "Text")}})
+    d.add("Label", back, stretch(inset=(120, 10, 20, 10)), [label("placeholder_back", 50)])
+    put(d, root, {"type": "ModePlaceholder", "fields": {"messageText": ref(msg, "Text"),
+                                                        "messageKey": "placeholder_island"}})
     put(d, root, safe_area([safe]))
     finish(d)
     d.write("prefabs/ui/ModePlaceholder.json")
@@ -455,24 +466,24 @@ def main_menu_scene():
     del spot
 
     # The three modes down the right side.
-    campaign, _ = mode_card(d, panel_id, "LevelModeButton", 250, GREEN, "ui/Campaign", "menu.campaign",
+    campaign, _ = mode_card(d, panel_id, "LevelModeButton", 250, GREEN, "ui/Campaign", "menu_campaign",
                             [call(menu, "MainManuCanvas", "OnLevelMode")])
     d.add("Sub", campaign, at((0, 0.5), (245, -44), (300, 60), (0, 0.5)),
-          [label("menu.campaign.sub", 40, "#E6FFE9FF", MIDDLE_LEFT)])
+          [label("menu_campaign_sub", 40, "#E6FFE9FF", MIDDLE_LEFT)])
     arrow = d.add("Arrow", campaign, at((1, 0.5), (-40, -40), (80, 80), (1, 0.5)),
                   [image("ui/Arrow", WHITE, aspect=True), None])
     put(d, arrow, {"type": "ButtonEffect", "fields": {
         "rectTransform": ref(arrow, "RectTransform"), "endPositon": [-22, -40, 0], "duration": 0.8}})
 
-    hunter, scope = mode_card(d, panel_id, "HunterModeButton", 0, RED, "ui/Reticle", "menu.hunter",
+    hunter, scope = mode_card(d, panel_id, "HunterModeButton", 0, RED, "ui/Reticle", "menu_hunter",
                               [call(menu, "MainManuCanvas", "OnHunterMode")])
     d.add("Sub", hunter, at((0, 0.5), (245, -44), (330, 60), (0, 0.5)),
-          [label("menu.hunter.sub", 40, "#FFE4E1FF", MIDDLE_LEFT)])
+          [label("menu_hunter_sub", 40, "#FFE4E1FF", MIDDLE_LEFT)])
     hunter_lock = d.add("HunterLock", hunter, at((0, 0.5), (190, -62), (84, 84), (0.5, 0.5)),
                         [image("Shapes/Circle", PANEL_SOLID)], active=False)
     d.add("Icon", hunter_lock, stretch(inset=(16, 16, 16, 16)), [image("ui/Lock", GOLD, aspect=True)])
 
-    island, mini = mode_card(d, panel_id, "IslandModeButton", -250, BLUE, "ui/Island", "menu.island",
+    island, mini = mode_card(d, panel_id, "IslandModeButton", -250, BLUE, "ui/Island", "menu_island",
                              [call(menu, "MainManuCanvas", "OnIslandMode")])
     medal = d.add("Medal", island, at((0, 0.5), (245, -44), (300, 64), (0, 0.5)),
                   [image(ROUNDED, "#00000059", sliced=True)])
@@ -502,7 +513,7 @@ def main_menu_scene():
     d.add("Dim", loading, stretch(), [image(None, "#0B0F1A99", raycast=True)])
     load_safe = d.add("Safe", loading, stretch())
     # Above the advertiser's banner at the bottom.
-    d.add("Label", load_safe, at((0.5, 0), (0, 230), (900, 90), (0.5, 0)), [label("menu.loading", 60)])
+    d.add("Label", load_safe, at((0.5, 0), (0, 230), (900, 90), (0.5, 0)), [label("menu_loading", 60)])
     bar = d.add("ProgressBack", load_safe, at((0.5, 0), (0, 170), (900, 34), (0.5, 0)),
                 [image(ROUNDED, "#141B2DCC", sliced=True)])
     bar_fill = d.add("ProgressFill", bar, stretch(inset=(5, 5, 5, 5)),
@@ -530,7 +541,7 @@ def main_menu_scene():
         d.add("ModeIcon", box, at((0, 1), (80, -75), (80, 80), (0.5, 0.5)), [image(icon, WHITE, aspect=True)])
         d.add("Title", box, at((0.5, 1), (0, -75), (600, 90), (0.5, 0.5)), [label(key_title, 60)])
         d.add("Lock", box, at((0.5, 1), (0, -215), (120, 120), (0.5, 0.5)), [image("ui/Lock", GOLD, aspect=True)])
-        d.add("Locked", box, at((0.5, 1), (0, -310), (700, 70), (0.5, 0.5)), [label("menu.locked", 48, SOFT)])
+        d.add("Locked", box, at((0.5, 1), (0, -310), (700, 70), (0.5, 0.5)), [label("menu_locked", 48, SOFT)])
         back = d.add("ProgressBack", box, at((0.5, 0), (-70, 180), (640, 56), (0.5, 0.5)),
                      [image(ROUNDED, "#00000080", sliced=True)])
         fill = d.add("ProgressFill", back, stretch(inset=(6, 6, 6, 6)),
@@ -542,9 +553,9 @@ def main_menu_scene():
                     [call(menu, "MainManuCanvas", close_method)])
         return p, pct, fill
 
-    hp, htext, hfill = locked_popup("PupUpHunterMode", "menu.hunter", "menu.locked.hunter", "ui/Reticle",
+    hp, htext, hfill = locked_popup("PupUpHunterMode", "menu_hunter", "menu_locked_hunter", "ui/Reticle",
                                     "OnClosePupUpHunterMode")
-    ip, itext, ifill = locked_popup("PupUpIslandMode", "menu.island", "menu.locked.island", "ui/Island",
+    ip, itext, ifill = locked_popup("PupUpIslandMode", "menu_island", "menu_locked_island", "ui/Island",
                                     "OnClosePupUpIslandMode")
     fields.update({"PupUpHunterMode": ref(hp), "PupUpIslandMode": ref(ip), "PupUpCamera": ref(popup_cam),
                    "hunterProgressText": ref(htext, "Text"), "islandProgressText": ref(itext, "Text"),
@@ -555,11 +566,11 @@ def main_menu_scene():
     rs = d.add("Safe", rate, stretch())
     pop_safe.append(rs)
     rbox = panel(d, "Box", rs, at(CENTER, (0, 0), (900, 560)), PANEL_SOLID)
-    d.add("Title", rbox, at((0.5, 1), (0, -100), (640, 100), (0.5, 0.5)), [label("menu.rate.title", 60)])
+    d.add("Title", rbox, at((0.5, 1), (0, -100), (640, 100), (0.5, 0.5)), [label("menu_rate_title", 60)])
     for i in range(5):
         d.add("Star%d" % i, rbox, at((0.5, 1), ((i - 2) * 120, -230), (104, 104), (0.5, 0.5)), [image("ui/Star")])
-    for k, (name, key, color, method) in enumerate([("QuitButton", "menu.rate.quit", GREY, "OnCloseApplication"),
-                                                    ("RateButton", "menu.rate.rate", GREEN, "OnRateButton")]):
+    for k, (name, key, color, method) in enumerate([("QuitButton", "menu_rate_quit", GREY, "OnCloseApplication"),
+                                                    ("RateButton", "menu_rate_rate", GREEN, "OnRateButton")]):
         b = d.add(name, rbox, at((0.5, 0), ((k - 0.5) * 380, 50), (340, 120), (0.5, 0)),
                   [image(ROUNDED, color, raycast=True, sliced=True), main_button(call(menu, "MainManuCanvas", method))])
         d.add("Label", b, stretch(inset=(16, 10, 16, 10)), [label(key, 52)])
@@ -574,7 +585,35 @@ def main_menu_scene():
     d.write("scenes/MainMenu.json")
 
 
+TABLE_HEADER = "# Main menu, settings panels, more games, mode stand-ins (tools/make_menu.py)"
+
+
+def write_tables():
+    """This tool's block of keys in assets/Languages/En and Fa (Farsi shaped, its source above)."""
+    for code in ("En", "Fa"):
+        path = os.path.join(ROOT, "Languages", code)
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().rstrip("\n").split("\n")
+        if TABLE_HEADER in lines:
+            start = lines.index(TABLE_HEADER)
+            end = start + 1
+            while end < len(lines) and lines[end].strip():
+                end += 1
+            while lines[start - 1:start] == [""]:
+                start -= 1
+            lines = lines[:start] + lines[end:]
+        block = ["", TABLE_HEADER]
+        for key, (en, fa) in TEXTS.items():
+            if code == "En":
+                block.append(key + "=" + en)
+            else:
+                block += ["#~" + key + "=" + fa, key + "=" + farsi.stored(fa)]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines + block) + "\n")
+
+
 def main():
+    write_tables()
     setting_panel()
     game_setting_panel()
     more_game_item()

@@ -11,9 +11,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 # scene: (the message's text key, its English form, the sky, the ground's colour)
 MODES = {
-    "IslandMode": ("placeholder.island", "The island mode is on its way", "materials/sky/LevelDay",
+    "IslandMode": ("placeholder_island", "The island mode is on its way", "materials/sky/LevelDay",
                    "#D9C58A"),
-    "SurvivalMode": ("placeholder.hunter", "The survival mode is on its way",
+    "SurvivalMode": ("placeholder_hunter", "The survival mode is on its way",
                      "materials/sky/LevelHaze", "#5E6B4A"),
 }
 
@@ -32,10 +32,10 @@ def scene(key, message, sky, ground):
          "components": [{"type": "MeshRenderer", "fields": {"mesh": "Plane", "color": ground}}]},
         # The message of this mode, in place of the template's.
         {"id": 5, "template": "prefabs/ui/ModePlaceholder",
-         "overrides": [{"type": "ModePlaceholder", "fields": {"message": message}}]},
+         "overrides": [{"type": "ModePlaceholder", "fields": {"messageKey": key}}]},
         {"id": 6, "template": "prefabs/ui/ToastCanvas"},
     ]
-    del key  # the translator's key, once the screens are translated
+    del message  # the English form, in the language tables
     return {"objects": objects}
 
 

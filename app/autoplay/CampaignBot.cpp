@@ -21,7 +21,7 @@
 #include "game/campaign/JeepCar.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/ShootController.h"
-#include "game/enemies/CarHealth.h"
+#include "game/campaign/enemies/CarHealth.h"
 #include "game/enemies/EnemyHealth.h"
 
 namespace app::autoplay {

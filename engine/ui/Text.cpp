@@ -165,10 +165,26 @@ struct Line {
 };
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x200C; }
+// Where a line may break: not at a no-break space, nor at the zero-width non-joiner inside a
+// Farsi word.
+bool IsBreak(char32_t c) { return c == ' ' || c == '\t'; }
+
+bool IsArabicScript(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+         (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF);
+}
 
 float SizeOf(const Prepared& p, size_t i, float base) {
   float s = p.attrs[static_cast<size_t>(p.chars[i].attr)].size;
   return s > 0 ? s : base;
+}
+
+// A paragraph holding Arabic-script letters is right-to-left text in visual order.
+bool IsRightToLeft(const Prepared& p, size_t b, size_t e) {
+  for (size_t i = b; i < e; ++i)
+    if (IsArabicScript(p.chars[i].cp)) return true;
+  return false;
 }
 
 struct Measured {
@@ -203,29 +219,64 @@ Measured Measure(Font& font, const Prepared& p, float size, float boxWidth, bool
     for (size_t k = b; k < e; ++k) mx = std::max(mx, SizeOf(p, k, size));
     m.lines.push_back({b, e, w, mx > 0 ? mx : size});
   };
-  size_t start = 0, lastBreak = 0;
-  float width = 0;
-  for (size_t i = 0; i < n; ++i) {
-    char32_t c = p.chars[i].cp;
-    if (c == '\n') {
-      close(start, i);
-      start = i + 1;
-      lastBreak = start;
-      width = 0;
-      continue;
+  auto overflows = [&](float width, size_t i) { return width + m.adv[i] > boxWidth + 1e-3f; };
+  // Left to right: a line takes characters from the left until the next word no longer fits.
+  auto wrapLeftToRight = [&](size_t b, size_t e) {
+    size_t start = b, lastBreak = b;
+    float width = 0;
+    for (size_t i = b; i < e; ++i) {
+      char32_t c = p.chars[i].cp;
+      if (wrap && !IsSpace(c) && i > start && overflows(width, i)) {
+        size_t at = lastBreak > start ? lastBreak : i;
+        close(start, at);
+        start = at;
+        lastBreak = start;
+        width = 0;
+        for (size_t k = start; k < i; ++k) width += m.adv[k];
+      }
+      width += m.adv[i];
+      if (IsBreak(c)) lastBreak = i + 1;
     }
-    if (wrap && !IsSpace(c) && i > start && width + m.adv[i] > boxWidth + 1e-3f) {
-      size_t at = lastBreak > start ? lastBreak : i;
-      close(start, at);
-      start = at;
-      lastBreak = start;
-      width = 0;
-      for (size_t k = start; k < i; ++k) width += m.adv[k];
+    close(start, e);
+  };
+  // Right-to-left text stored in visual order reads from the right end of the string: the first
+  // line takes characters from the right, and the spaces where a line breaks belong to neither.
+  auto wrapRightToLeft = [&](size_t b, size_t e) {
+    size_t end = e;
+    size_t lastBreak = e;  // the leftmost break opportunity seen in the current line
+    float width = 0;
+    auto closeTrimmed = [&](size_t from, size_t to) {
+      while (from < to && IsSpace(p.chars[from].cp)) ++from;
+      close(from, to);
+    };
+    for (size_t i = e; i-- > b;) {
+      char32_t c = p.chars[i].cp;
+      if (wrap && !IsSpace(c) && i + 1 < end && overflows(width, i)) {
+        if (lastBreak < end) {
+          closeTrimmed(lastBreak + 1, end);
+          end = lastBreak;
+        } else {
+          close(i + 1, end);  // one word wider than the box
+          end = i + 1;
+        }
+        lastBreak = end;
+        width = 0;
+        for (size_t k = i + 1; k < end; ++k) width += m.adv[k];
+      }
+      width += m.adv[i];
+      if (IsBreak(c)) lastBreak = i;
     }
-    width += m.adv[i];
-    if (IsSpace(c)) lastBreak = i + 1;
+    closeTrimmed(b, end);
+  };
+  size_t start = 0;
+  for (size_t i = 0; i <= n; ++i) {
+    if (i < n && p.chars[i].cp != '\n') continue;
+    if (IsRightToLeft(p, start, i))
+      wrapRightToLeft(start, i);
+    else
+      wrapLeftToRight(start, i);
+    start = i + 1;
   }
-  close(start, n);
   for (size_t l = 0; l < m.lines.size(); ++l) {
     m.width = std::max(m.width, m.lines[l].width);
     float h = font.LineHeight(m.lines[l].size);

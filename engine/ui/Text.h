@@ -2,7 +2,8 @@
 // The text graphic: a string in a font and size, wrapped and aligned in its rectangle, with
 // best-fit sizing and rich-text tags (<color=#RRGGBB>, <color=#RRGGBBAA>, <color=red>, <b>, <i>,
 // <size=N>; a malformed tag shows as typed). Farsi strings arrive shaped and in visual order and
-// are drawn as stored, left to right.
+// are drawn as stored, left to right; a paragraph holding Arabic-script letters reads from its
+// right end, so it wraps from there: its first line is the string's right end.
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/enemies/CarHealth.h"
+#include "game/campaign/enemies/CarHealth.h"
 #include "game/enemies/EnemyHealth.h"
 
 namespace game {

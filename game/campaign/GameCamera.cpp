@@ -7,7 +7,7 @@
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/UIManager.h"
 #include "game/save/PlayerOptions.h"
 
 namespace game {

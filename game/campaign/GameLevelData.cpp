@@ -9,7 +9,7 @@
 #include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/enemies/Copter.h"
+#include "game/campaign/enemies/Copter.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/services/AudioManager.h"
 
@@ -130,7 +130,7 @@ void GameLevelData::Activate(EnemyBase* e, engine::Transform* point) {
     if (copter) copter->enemiesList.push_back(e);
     return;
   }
-  e->Init();
+  e->Activate(GameManager::Instance.get(), {this, currentSegment, currentWave});
   e->TargetToPatrol(point);
   // A sniper never moves and holds no point: it stays free for the others.
   if (e->currentType != EnemyBase::ENEMY_TYPE::Sniper)

@@ -26,8 +26,10 @@
 #include "game/campaign/PlayerHealthBar.h"
 #include "game/campaign/ShootController.h"
 #include "game/campaign/SupplyManager.h"
-#include "game/hud/GameMenu.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/GameMenu.h"
+#include "game/campaign/hud/GameWin.h"
+#include "game/campaign/hud/UIManager.h"
+#include "game/enemies/ProjectileEnemy.h"
 #include "game/menu/BgManager.h"
 #include "game/menu/OpenScene.h"
 #include "game/save/SaveLoadSystem.h"
@@ -84,10 +86,13 @@ void GameManager::Awake() {
     return;
   }
   Instance = this;
+  BecomeCurrent();
 }
 
 void GameManager::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
+  if (Instance.get() != this) return;
+  Instance = nullptr;
+  LeaveCurrent();
 }
 
 GameMenu* GameManager::Menu() const {
@@ -467,6 +472,68 @@ void GameManager::X2Reward(int currentReward) {
 void GameManager::NextLevel() { engine::SceneManager::LoadScene("LevelMode"); }
 
 void GameManager::CamShake() { CamShakeIE(0.5f, 0.2f); }
+
+hub::ModeHub::Phase GameManager::CurrentPhase() const {
+  switch (currentGameState) {
+    case GAME_STATE::WIN:
+      return Phase::won;
+    case GAME_STATE::DEAD:
+      return Phase::lost;
+    default:
+      return Phase::fighting;
+  }
+}
+
+hub::ModeHub::Exposure GameManager::PlayerExposure() const {
+  switch (currentGameState) {
+    case GAME_STATE::SHOOTING:
+      return Exposure::open;
+    case GAME_STATE::COVER:
+      return Exposure::cover;
+    default:
+      return Exposure::none;
+  }
+}
+
+Transform* GameManager::PlayerTarget() const { return player ? &player->transform() : nullptr; }
+
+void GameManager::EnemyKilled(Object& enemy, bool boss) {
+  if (!boss) return;
+  GameWin();
+  if (cameraBehavior) cameraBehavior->SwitchLookBoss(&enemy.transform);
+  if (GameLevelData* level = levelData.get()) {
+    // The level is won: a wave waiting for its delay must not come any more.
+    level->StopAllCoroutines();
+    auto rest = std::move(level->enemyControlList);
+    level->enemyControlList.clear();
+    for (auto& e : rest)
+      if (e && e->gameObject() != &enemy) Object::Destroy(e->gameObject());
+  }
+}
+
+void GameManager::Revive() {
+  ContinuesToPlay();
+  isReviving = true;
+}
+
+bool GameManager::CoinReward(int coins, engine::Component& host) {
+  UIManager* ui = UIManager::Instance.get();
+  game::GameWin* win = ui ? ui->gameWin.get() : nullptr;
+  if (!win) return false;
+  win->currentReward = coins;
+  // On the long-lived host: the routine reloads this scene at its end.
+  host.StartCoroutine(win->SetReward());
+  return true;
+}
+
+std::optional<float> GameManager::EnemyBarYaw() const {
+  if (!camScript) return std::nullopt;
+  return camScript->currentCamRotate;
+}
+
+bool GameManager::LaunchEnemyProjectile(Object& projectile, Vec3 from, Vec3 to) {
+  return ProjectileEnemy::Launch(projectile, from, to);
+}
 
 engine::RoutineHandle GameManager::CamShakeIE(float duration, float magnitude) {
   return StartCoroutine(CamShakeRoutine(duration, magnitude));

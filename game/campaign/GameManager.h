@@ -1,7 +1,8 @@
 #pragma once
-// The campaign level controller: chooses and builds the level, runs its state machine, counts
-// down the timer and the three time stars, holds the player's hit points behind the hat and the
-// shield, and decides the win and the loss (advancing the saved progress on a win).
+// The campaign level controller, the campaign's mode hub: chooses and builds the level, runs its
+// state machine, counts down the timer and the three time stars, holds the player's hit points
+// behind the hat and the shield, and decides the win and the loss (advancing the saved progress
+// on a win).
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Sprite.h"
 #include "game/campaign/CharacterData.h"
+#include "game/hub/ModeHub.h"
 
 namespace game {
 
@@ -26,7 +28,7 @@ class SupplyManager;
 class UIManager;
 class GameMenu;
 
-class GameManager : public engine::Component {
+class GameManager : public hub::ModeHub {
  public:
   enum class GAME_STATE : int {
     READY = 0,
@@ -103,7 +105,7 @@ class GameManager : public engine::Component {
   void ContinuesToPlay();
   void X2Reward(int currentReward);
   void NextLevel();
-  void CamShake();
+  void CamShake() override;
   engine::RoutineHandle CamShakeIE(float duration, float magnitude);
   // True when a UI element lies under the current pointer position.
   bool IsPointerOverUIObject();
@@ -117,6 +119,26 @@ class GameManager : public engine::Component {
   bool IsVehicleLevel() const;
   // The number of the level actually built (the fallback may differ from the one asked for).
   int LoadedLevel() const { return loadedLevel_; }
+
+  // The hub: WIN is won, DEAD lost, every other state the fight going on; a blast reaches the
+  // player in full while SHOOTING and a fifth of it in COVER; enemies aim at the player; the
+  // revive is ContinuesToPlay; coins go through the win screen; a boss's death wins the level
+  // and clears its wave; enemy bars face the level camera's turn; enemies are the campaign's
+  // behaviours and fire ProjectileEnemy.
+  Phase CurrentPhase() const override;
+  Exposure PlayerExposure() const override;
+  engine::Transform* PlayerTarget() const override;
+  void PlayerHit(float damage) override { AddDamageToPlayer(damage); }
+  void EnemyKilled(engine::Object& enemy, bool boss) override;
+  void Revive() override;
+  bool CoinReward(int coins, engine::Component& host) override;
+  std::optional<float> EnemyBarYaw() const override;
+  engine::Component* EnemyBehaviour(engine::Component* campaign,
+                                    engine::Component* /*island*/) const override {
+    return campaign;
+  }
+  bool LaunchEnemyProjectile(engine::Object& projectile, engine::Vec3 from,
+                             engine::Vec3 to) override;
 
   // The "LevelMode" section of the run report (idempotent).
   static void InstallReport();

@@ -8,11 +8,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "game/campaign/BaseHealth.h"
 #include "game/campaign/GameCamera.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/Projectile.h"
+#include "game/enemies/BaseHealth.h"
 #include "game/services/AudioManager.h"
 
 namespace game {

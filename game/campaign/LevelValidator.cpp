@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
-#include "game/enemies/Copter.h"
+#include "game/campaign/enemies/Copter.h"
 #include "game/enemies/EnemyBase.h"
 
 namespace game {

@@ -17,8 +17,8 @@
 #include "game/campaign/PlayerHealthBar.h"
 #include "game/campaign/ShootController.h"
 #include "game/campaign/SupplyManager.h"
-#include "game/hud/GameMenu.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/GameMenu.h"
+#include "game/campaign/hud/UIManager.h"
 #include "game/save/SaveLoadSystem.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/render/LineRenderer.h"
-#include "game/campaign/LineFill.h"
+#include "game/enemies/LineFill.h"
 
 namespace game {
 

@@ -11,11 +11,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/PosedFigure.h"
-#include "game/campaign/BaseHealth.h"
 #include "game/campaign/GameCamera.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Projectile.h"
+#include "game/enemies/BaseHealth.h"
 #include "game/services/AudioManager.h"
 
 namespace game {

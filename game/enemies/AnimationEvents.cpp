@@ -1,6 +1,6 @@
 #include "game/enemies/AnimationEvents.h"
 
-#include "game/enemies/EnemyController.h"
+#include "game/enemies/EnemyBase.h"
 
 namespace game {
 

@@ -8,13 +8,13 @@
 
 namespace game {
 
-class EnemyController;
+class EnemyBase;
 
 class AnimationEvents : public engine::Component, public engine::IAnimationEvents {
  public:
-  engine::Ref<EnemyController> enemyController;  // the boss
+  engine::Ref<EnemyBase> enemyController;  // the boss
 
-  // The entrance is over: the boss's controller takes it from here.
+  // The entrance is over: the boss's behaviour takes it from here.
   void OnBirthComplite();
 
   bool OnAnimationEvent(const std::string& name) override;

@@ -20,6 +20,12 @@ const char* EnemyBase::StateName(ENEMY_STATE s) {
   return i >= 0 && i <= static_cast<int>(ENEMY_STATE::Die) ? names[i] : "?";
 }
 
+void EnemyBase::Activate(hub::ModeHub* hub, const Wave& wave) {
+  hub_ = hub;
+  wave_ = wave;
+  Init();
+}
+
 void EnemyBase::Fields(engine::FieldVisitor& v) {
   v("currentState", currentState);
   v("currentType", currentType);

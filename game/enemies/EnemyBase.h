@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "game/hub/ModeHub.h"
 
 namespace game {
 
@@ -56,6 +57,19 @@ class EnemyBase : public engine::Component {
   float timerToReload = 0;
   float timerToShoot = 0;
 
+  // Where an activated enemy belongs: the layout (campaign) or the wave controller (island) that
+  // sent it, with its segment or island index and its wave index.
+  struct Wave {
+    engine::Ref<engine::Component> layout;
+    int group = 0;
+    int index = 0;
+  };
+  // Wave activation: keeps the running mode's hub and the enemy's wave, then Init().
+  void Activate(hub::ModeHub* hub, const Wave& wave);
+  // The hub that activated the enemy; null before.
+  hub::ModeHub* modeHub() const { return hub_.get(); }
+  const Wave& wave() const { return wave_; }
+
   // Starting state; called when its wave is activated.
   virtual void Init() {}
   // Sends the enemy to a patrol point (null when the wave has none).
@@ -64,8 +78,16 @@ class EnemyBase : public engine::Component {
   virtual void StayInCop() {}
   // All health lost; called by its health component.
   virtual void Dead() {}
+  // Its health took a hit (the behaviour stops showing its reload ring).
+  virtual void OnHit() {}
+  // A boss's entrance clip has ended (AnimationEvents).
+  virtual void OnBirthComplite() {}
 
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  engine::Ref<hub::ModeHub> hub_;
+  Wave wave_;
 };
 
 }  // namespace game

@@ -2,38 +2,30 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "game/campaign/CameraBehaviour.h"
-#include "game/campaign/GameCamera.h"
-#include "game/campaign/GameLevelData.h"
-#include "game/campaign/GameManager.h"
-#include "game/enemies/EnemyController.h"
-#include "game/services/GameModeManager.h"
+#include "game/enemies/EnemyBase.h"
+#include "game/hub/ModeHub.h"
 
 namespace game {
-namespace {
-
-using Mode = GameModeManager::GameMode;
-
-Mode CurrentMode() {
-  GameModeManager* m = GameModeManager::Instance.get();
-  return m ? m->currentGameMode : Mode::levels;
-}
-
-}  // namespace
 
 void EnemyHealth::Awake() {
   if (mesh) material = mesh->material();
 }
 
 void EnemyHealth::Update() {
-  if (CurrentMode() != Mode::levels || !enemyHealthBar) return;
-  GameManager* gm = GameManager::Instance.get();
-  if (gm && gm->camScript)
-    enemyHealthBar->transform.SetRotation(
-        engine::math::Euler(0, gm->camScript->currentCamRotate, 0));
+  if (!enemyHealthBar) return;
+  hub::ModeHub* mode = hub::ModeHub::Current();
+  if (std::optional<float> yaw = mode ? mode->EnemyBarYaw() : std::nullopt)
+    enemyHealthBar->transform.SetRotation(engine::math::Euler(0, *yaw, 0));
+}
+
+EnemyBase* EnemyHealth::Behaviour() const {
+  engine::Component* campaign = enemyController.get();
+  engine::Component* island = islandEnemyController.get();
+  hub::ModeHub* mode = hub::ModeHub::Current();
+  return dynamic_cast<EnemyBase*>(mode ? mode->EnemyBehaviour(campaign, island)
+                                       : (campaign ? campaign : island));
 }
 
 void EnemyHealth::InitHP() {
@@ -50,14 +42,7 @@ void EnemyHealth::TakeDamage(engine::Vec3 location, engine::Vec3 direction, floa
   if (enemyReloadBar) enemyReloadBar->SetActive(false);
   hitPosition = location;
   health -= damage;
-  switch (CurrentMode()) {
-    case Mode::levels:
-      if (enemyController) enemyController->isGetDamage = true;
-      break;
-    case Mode::island:  // the island behaviour keeps its own flag
-    case Mode::hunter:
-      break;
-  }
+  if (EnemyBase* behaviour = Behaviour()) behaviour->OnHit();
   fill_.Apply(lifeBar.get(), totalHealth > 0 ? std::max(health, 0.0f) / totalHealth : 0.0f);
   if (health <= 0) Kill();
   if (bloodVFX)
@@ -83,49 +68,21 @@ void EnemyHealth::HideBars() {
   if (enemyReloadBar) enemyReloadBar->SetActive(false);
 }
 
-void EnemyHealth::DeadInMode() {
-  switch (CurrentMode()) {
-    case Mode::levels:
-      if (enemyController) enemyController->Dead();
-      break;
-    case Mode::island:
-      if (islandEnemyController)
-        islandEnemyController->Dead();
-      else
-        engine::Log::Warning("EnemyHealth: '" + gameObject()->name + "' has no island behaviour");
-      break;
-    case Mode::hunter:
-      break;
-  }
-}
-
 void EnemyHealth::Kill() {
   dead = true;
   HideBars();
-  DeadInMode();
+  EnemyBase* behaviour = Behaviour();
+  if (behaviour) behaviour->Dead();
   engine::Object::Destroy(gameObject(), 3);
-  if (CurrentMode() != Mode::levels || !enemyController ||
-      !EnemyBase::IsBoss(enemyController->currentType))
-    return;
-  GameManager* gm = GameManager::Instance.get();
-  if (!gm) return;
-  gm->GameWin();
-  if (gm->cameraBehavior) gm->cameraBehavior->SwitchLookBoss(&transform());
-  if (GameLevelData* level = gm->levelData.get()) {
-    // The level is won: a wave waiting for its delay must not come any more.
-    level->StopAllCoroutines();
-    auto rest = std::move(level->enemyControlList);
-    level->enemyControlList.clear();
-    for (auto& e : rest)
-      if (e && e->gameObject() != gameObject()) engine::Object::Destroy(e->gameObject());
-  }
+  if (hub::ModeHub* mode = hub::ModeHub::Current())
+    mode->EnemyKilled(*gameObject(), behaviour && EnemyBase::IsBoss(behaviour->currentType));
 }
 
 void EnemyHealth::ExplosionKill() {
   dead = true;
   health = 0;
   HideBars();
-  DeadInMode();
+  if (EnemyBase* behaviour = Behaviour()) behaviour->Dead();
   engine::Object::Destroy(gameObject(), 3);
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/render/LineRenderer.h"
-#include "game/campaign/LineFill.h"
+#include "game/enemies/LineFill.h"
 
 namespace game {
 

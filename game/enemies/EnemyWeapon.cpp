@@ -4,19 +4,9 @@
 #include "engine/core/Object.h"
 #include "game/enemies/EnemyCover.h"
 #include "game/enemies/ProjectileEnemy.h"
-#include "game/services/GameModeManager.h"
+#include "game/hub/ModeHub.h"
 
 namespace game {
-namespace {
-
-using Mode = GameModeManager::GameMode;
-
-Mode CurrentMode() {
-  GameModeManager* m = GameModeManager::Instance.get();
-  return m ? m->currentGameMode : Mode::levels;
-}
-
-}  // namespace
 
 void EnemyWeapon::FireBullet(engine::Vec3 target, bool multiGun) {
   currentTarget = target;
@@ -35,23 +25,14 @@ void EnemyWeapon::Spawn(const engine::Vec3& muzzle) {
                        bulletPrefab.path() + "'");
     return;
   }
-  switch (CurrentMode()) {
-    case Mode::levels:
-      if (auto* p = bullet->GetComponent<ProjectileEnemy>()) {
-        p->Init(muzzle, currentTarget);
-      } else {
-        engine::Log::Error("EnemyWeapon: projectile '" + bulletPrefab.path() +
-                           "' has no ProjectileEnemy");
-        engine::Object::Destroy(bullet);
-      }
-      break;
-    case Mode::island:
-      // The island's bullets come with the island enemies; until then nothing flies.
-      engine::Log::Warning("EnemyWeapon: no island bullet for '" + bulletPrefab.path() + "'");
-      engine::Object::Destroy(bullet);
-      break;
-    case Mode::hunter:
-      break;
+  // The running mode flies its own kind; with no mode running, the shared one.
+  hub::ModeHub* mode = hub::ModeHub::Current();
+  bool flying = mode ? mode->LaunchEnemyProjectile(*bullet, muzzle, currentTarget)
+                     : ProjectileEnemy::Launch(*bullet, muzzle, currentTarget);
+  if (!flying) {
+    engine::Log::Error("EnemyWeapon: projectile '" + bulletPrefab.path() +
+                       "' is no projectile of the running mode");
+    engine::Object::Destroy(bullet);
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // An enemy's gun: a burst of projectiles from one muzzle, or a volley with one projectile from
-// each of several muzzles. Campaign projectiles carry a ProjectileEnemy.
+// each of several muzzles. The running mode sets each projectile going as its own kind.
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -35,7 +35,7 @@ class EnemyWeapon : public engine::Component {
  private:
   engine::Routine SingleAttack();
   engine::Routine MultiAttack();
-  // One projectile from the muzzle towards currentTarget, set going by the mode's own kind.
+  // One projectile from the muzzle towards currentTarget, set going by the running mode.
   void Spawn(const engine::Vec3& muzzle);
 };
 

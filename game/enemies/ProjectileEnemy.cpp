@@ -3,8 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/campaign/GameManager.h"
 #include "game/enemies/EnemyCover.h"
+#include "game/hub/ModeHub.h"
 #include "game/services/AudioManager.h"
 
 namespace game {
@@ -14,6 +14,12 @@ void ProjectileEnemy::Init(engine::Vec3 _initPos, engine::Vec3 _targetPos) {
   transform().SetPosition(initPos);
   targetPos = _targetPos + 10.0f * DirectionTo(_initPos, _targetPos);
   finishTarget = false;
+}
+
+bool ProjectileEnemy::Launch(engine::Object& projectile, engine::Vec3 from, engine::Vec3 to) {
+  auto* p = projectile.GetComponent<ProjectileEnemy>();
+  if (p) p->Init(from, to);
+  return p != nullptr;
 }
 
 void ProjectileEnemy::Update() {
@@ -28,26 +34,27 @@ void ProjectileEnemy::Update() {
 void ProjectileEnemy::OnTriggerEnter(engine::Collider* other) {
   if (spent_ || !other || !other->CompareTag("Player")) return;
   spent_ = true;
-  GameManager* gm = GameManager::Instance.get();
+  hub::ModeHub* mode = hub::ModeHub::Current();
   if (IsExplosive()) {
     if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     explosionEffect->SetActive(true);
     if (AudioManager* audio = AudioManager::instance.get(); audio && audio->bombAudio)
       audio->bombAudio->Play();
     speed = 0;
-    if (gm) gm->CamShake();
+    if (mode) mode->CamShake();
     if (mesh) mesh->SetActive(false);
-    if (gm) {
-      if (gm->currentGameState == GameManager::GAME_STATE::SHOOTING)
-        gm->AddDamageToPlayer(damage);
-      else if (gm->currentGameState == GameManager::GAME_STATE::COVER)
-        gm->AddDamageToPlayer(damage * 0.2f);
-    }
+    // All of the blast on a player up and shooting, a fifth in cover, none elsewhere.
+    using Exposure = hub::ModeHub::Exposure;
+    Exposure exposure = mode ? mode->PlayerExposure() : Exposure::none;
+    if (exposure == Exposure::open)
+      mode->PlayerHit(damage);
+    else if (exposure == Exposure::cover)
+      mode->PlayerHit(damage * 0.2f);
     engine::Object::Destroy(gameObject(), 1.5f);
     return;
   }
   if (bulleHole) engine::Instantiate(bulleHole, transform().position(), transform().rotation());
-  if (gm) gm->AddDamageToPlayer(damage);
+  if (mode) mode->PlayerHit(damage);
   engine::Object::Destroy(gameObject());
 }
 

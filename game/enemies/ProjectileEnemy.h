@@ -22,6 +22,8 @@ class ProjectileEnemy : public engine::Component {
 
   // Starts the flight at _initPos; it ends 10 units past _targetPos.
   void Init(engine::Vec3 _initPos, engine::Vec3 _targetPos);
+  // Init on the projectile's ProjectileEnemy; false when it has none.
+  static bool Launch(engine::Object& projectile, engine::Vec3 from, engine::Vec3 to);
   void Update() override;
   void OnTriggerEnter(engine::Collider* other) override;
   bool IsExplosive() const { return static_cast<bool>(explosionEffect); }

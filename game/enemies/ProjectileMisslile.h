@@ -2,7 +2,7 @@
 // Makes an enemy projectile a missile the player can shoot down: it bursts where it is hit and
 // hurts nobody.
 #include "engine/core/Fields.h"
-#include "game/campaign/BaseHealth.h"
+#include "game/enemies/BaseHealth.h"
 
 namespace game {
 

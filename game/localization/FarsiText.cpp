@@ -114,10 +114,8 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
-std::string ShapeFarsi(const std::string& logicalUtf8) {
-  std::u32string in = engine::ui::DecodeUtf8(logicalUtf8);
+// One line: joined forms, then visual order.
+std::u32string ShapeLine(const std::u32string& in) {
   auto neighbour = [&](size_t i, int step) -> char32_t {
     for (long j = static_cast<long>(i) + step; j >= 0 && j < static_cast<long>(in.size());
          j += step)
@@ -163,8 +161,24 @@ std::string ShapeFarsi(const std::string& logicalUtf8) {
     i = j;
   }
 
+  return shaped;
+}
+
+}  // namespace
+
+std::string ShapeFarsi(const std::string& logicalUtf8) {
+  // Each line is put in visual order by itself; the lines keep their order, top to bottom.
+  std::u32string in = engine::ui::DecodeUtf8(logicalUtf8);
   std::string out;
-  for (char32_t c : shaped) AppendUtf8(out, c);
+  size_t start = 0;
+  while (true) {
+    size_t end = in.find(U'\n', start);
+    std::u32string line = in.substr(start, end == std::u32string::npos ? end : end - start);
+    for (char32_t c : ShapeLine(line)) AppendUtf8(out, c);
+    if (end == std::u32string::npos) break;
+    out += '\n';
+    start = end + 1;
+  }
   return out;
 }
 

@@ -8,23 +8,71 @@
 namespace game {
 
 namespace {
-const char* FontPathFor(GameMultiLang::Language language) {
-  return language == GameMultiLang::Language::English ? "AssetFont/GUAVA CANDY"
-                                                      : "AssetFont/SARBAZ";
+
+using Language = GameMultiLang::Language;
+
+LanguageTable& SharedTable() {
+  static LanguageTable table;
+  return table;
+}
+// The language last asked of LoadTable (its table, or the fallback's, is loaded); empty before
+// the first load.
+std::string& AskedCode() {
+  static std::string code;
+  return code;
 }
 
-GameMultiLang::Language LanguageFor(const std::string& code, GameMultiLang::AppStores store) {
-  if (code == "Fa") return GameMultiLang::Language::Farsi;
-  if (code == "En") return GameMultiLang::Language::English;
-  return store == GameMultiLang::AppStores::playstore ? GameMultiLang::Language::English
-                                                      : GameMultiLang::Language::Farsi;
+const char* FontPathFor(Language language) {
+  return language == Language::English ? "AssetFont/GUAVA CANDY" : "AssetFont/SARBAZ";
 }
+
+Language LanguageFor(const std::string& code, GameMultiLang::AppStores store) {
+  if (code == "Fa") return Language::Farsi;
+  if (code == "En") return Language::English;
+  return store == GameMultiLang::AppStores::playstore ? Language::English : Language::Farsi;
+}
+
+bool ReadTable(Language language, LanguageTable& table) {
+  std::string path = "Languages/" + GameMultiLang::GetStringLanguageByEnum(language);
+  std::string file = engine::Resources::FindFile(path, {".txt"});
+  std::string text;
+  if (file.empty() || !engine::Resources::ReadText(file, text)) return false;
+  ParseLanguageTable(text, path, table);
+  return true;
+}
+
+// Fills the shared table for language, or for the other one when its table is missing; returns
+// the language actually loaded.
+Language LoadTable(Language language) {
+  LanguageTable& table = SharedTable();
+  table.clear();
+  Language other = language == Language::English ? Language::Farsi : Language::English;
+  Language loaded = language;
+  if (!ReadTable(language, table)) {
+    std::string want = "Languages/" + GameMultiLang::GetStringLanguageByEnum(language);
+    std::string instead = "Languages/" + GameMultiLang::GetStringLanguageByEnum(other);
+    table.clear();
+    if (ReadTable(other, table)) {
+      engine::Log::Error("GameMultiLang: no language table " + want + "; showing " + instead);
+      loaded = other;
+    } else {
+      engine::Log::Error("GameMultiLang: no language table " + want + " nor " + instead +
+                         "; texts stay empty");
+    }
+  }
+  AskedCode() = GameMultiLang::GetStringLanguageByEnum(language);
+  return loaded;
+}
+
 }  // namespace
 
 void GameMultiLang::Awake() {
   bool duplicate = Instance && Instance.get() != this;
   if (duplicate) {
     engine::Object::Destroy(gameObject());
+    // The live service follows a choice made while this scene was away (a drop-down writes
+    // the setting and restarts the app).
+    Instance->LoadLanguage();
   } else {
     Instance = this;
     engine::Object::DontDestroyOnLoad(gameObject());
@@ -37,7 +85,7 @@ void GameMultiLang::OnDestroy() {
 }
 
 void GameMultiLang::LoadLanguage() {
-  currentLanguage = GetCurrentLanguage(engine::Settings::GetString(kLanguageKey, ""));
+  currentLanguage = LoadTable(GetCurrentLanguage(engine::Settings::GetString(kLanguageKey, "")));
 }
 
 GameMultiLang::Language GameMultiLang::GetCurrentLanguage(const std::string& lang) const {
@@ -54,9 +102,24 @@ std::string GameMultiLang::GetStringLanguageByEnum(Language language) {
   return "";
 }
 
+std::optional<std::string> GameMultiLang::GetTraduction(const std::string& key) const {
+  const LanguageTable& table = SharedTable();
+  auto it = table.find(key);
+  if (it != table.end()) return it->second;
+  engine::Log::Error("There is no key with name: [" + key + "] in your text files");
+  return std::nullopt;
+}
+
+void GameMultiLang::ChangeLanguage(const std::string& newLang) {
+  engine::Settings::SetString(kLanguageKey, newLang);
+  LoadLanguage();
+}
+
 std::shared_ptr<engine::ui::Font> GameMultiLang::LoadFont() const {
   return engine::Resources::Load<engine::ui::Font>(FontPathFor(currentLanguage));
 }
+
+const LanguageTable& GameMultiLang::Table() { return SharedTable(); }
 
 GameMultiLang::Language GameMultiLang::CurrentLanguage() {
   if (Instance) return Instance->currentLanguage;
@@ -69,6 +132,18 @@ GameMultiLang::AppStores GameMultiLang::CurrentAppStore() {
 
 std::shared_ptr<engine::ui::Font> GameMultiLang::CurrentFont() {
   return engine::Resources::Load<engine::ui::Font>(FontPathFor(CurrentLanguage()));
+}
+
+std::optional<std::string> GameMultiLang::Traduction(const std::string& key) {
+  if (Instance) return Instance->GetTraduction(key);
+  // No service: the table of the stored language (reloaded when that choice changed).
+  Language want = CurrentLanguage();
+  if (AskedCode() != GetStringLanguageByEnum(want)) LoadTable(want);
+  const LanguageTable& table = SharedTable();
+  auto it = table.find(key);
+  if (it != table.end()) return it->second;
+  engine::Log::Error("There is no key with name: [" + key + "] in your text files");
+  return std::nullopt;
 }
 
 }  // namespace game

@@ -12,14 +12,15 @@ namespace game {
 class ModePlaceholder : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> messageText;
-  std::string message;  // what this scene says in place of the template's text ("": keep it)
+  // The language tables' key of what this scene says ("": the template's own text).
+  std::string messageKey;
 
   void Start() override;
   void Update() override;
   void OnBackToMenu();
   void Fields(engine::FieldVisitor& v) override {
     v("messageText", messageText);
-    v("message", message);
+    v("messageKey", messageKey);
   }
 };
 

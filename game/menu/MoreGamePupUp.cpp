@@ -17,6 +17,22 @@ namespace game {
 
 namespace {
 
+// A name: one text, or one per language ({"En": ..., "Fa": ...}, Farsi stored shaped) of which
+// the current language's is taken.
+bool ReadName(const nlohmann::json& e, const std::string& where, std::string& out,
+              std::string& error) {
+  auto it = e.find("GameName");
+  const nlohmann::json* v = it == e.end() ? nullptr : &*it;
+  const char* code = GameMultiLang::IsEnglish() ? "En" : "Fa";
+  if (v && v->is_object() && v->contains(code)) v = &(*v)[code];
+  if (!v || !v->is_string() || v->get<std::string>().empty()) {
+    error = where + ".GameName must be a text, or one per language (En and Fa)";
+    return false;
+  }
+  out = v->get<std::string>();
+  return true;
+}
+
 bool ParseList(const nlohmann::json& doc, const char* store, std::vector<MoreGameData>& out,
                std::string& error) {
   out.clear();
@@ -34,15 +50,13 @@ bool ParseList(const nlohmann::json& doc, const char* store, std::vector<MoreGam
       return false;
     }
     MoreGameData d;
-    for (auto [key, out_field] :
-         {std::pair{"GameName", &d.GameName}, std::pair{"GameUrl", &d.GameUrl}}) {
-      auto v = e.find(key);
-      if (v == e.end() || !v->is_string() || v->get<std::string>().empty()) {
-        error = where + "." + key + " must be a text";
-        return false;
-      }
-      *out_field = v->get<std::string>();
+    if (!ReadName(e, where, d.GameName, error)) return false;
+    auto url = e.find("GameUrl");
+    if (url == e.end() || !url->is_string()) {
+      error = where + ".GameUrl must be a text";
+      return false;
     }
+    d.GameUrl = url->get<std::string>();
     if (!engine::IsWebAddress(d.GameUrl)) {
       error = where + ".GameUrl must be an http or https address";
       return false;

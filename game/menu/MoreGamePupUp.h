@@ -1,8 +1,9 @@
 #pragma once
 // The cross-promotion popup: a horizontal strip of the studio's other games for the build's
 // store, read from a content file, that sweeps by itself until the player touches the screen.
-//   {"playstore": [{"GameIcon": "ui/games/Rally", "GameName": "...", "GameUrl": "https://..."}],
-//    "myket": [...], "bazar": [...]}
+//   {"playstore": [{"GameIcon": "ui/games/Rally", "GameName": {"En": "...", "Fa": "..."},
+//                   "GameUrl": "https://..."}], "myket": [...], "bazar": [...]}
+// A name is one text, or one per language (Farsi stored shaped) read in the current language.
 #include <string>
 #include <vector>
 

@@ -75,7 +75,8 @@ void SettingsPanelBase::OnFullscreenChanged(engine::ui::Toggle* toggle) {
 void SettingsPanelBase::ShowAimSensitivity(float multiplier) {
   if (!aimSensitivityText) return;
   char text[16];
-  std::snprintf(text, sizeof text, "%.2fx", multiplier);
+  // The multiplication sign reads the same in both languages.
+  std::snprintf(text, sizeof text, "%.2f\u00D7", multiplier);
   aimSensitivityText->text = text;
 }
 

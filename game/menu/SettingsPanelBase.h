@@ -23,7 +23,7 @@ class SettingsPanelBase : public engine::Component {
   engine::Ref<engine::ui::Toggle> musicToggle;
   engine::Ref<engine::ui::Toggle> soundToggle;
   engine::Ref<engine::ui::Slider> aimSensitivitySlider;  // value = log2 of the multiplier
-  engine::Ref<engine::ui::Text> aimSensitivityText;      // "1.00x"
+  engine::Ref<engine::ui::Text> aimSensitivityText;      // "1.00×"
   engine::Ref<engine::ui::Toggle> fullscreenToggle;
   engine::Ref<engine::Object> fullscreenRow;  // hidden without a desktop window
 

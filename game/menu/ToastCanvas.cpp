@@ -7,7 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/localization/GameMultiLang.h"
-#include "game/menu/SSTools.h"
+#include "game/services/SSTools.h"
 
 namespace game {
 

@@ -4,15 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "game/campaign/GameManager.h"
-#include "game/hud/GameWin.h"
-#include "game/hud/UIManager.h"
+#include "game/hub/ModeHub.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
-#include "game/menu/SSTools.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AnalyticsLog.h"
-#include "game/services/GameModeManager.h"
+#include "game/services/SSTools.h"
 
 namespace game {
 
@@ -93,25 +90,14 @@ void AdManager::OpenAdUrl() {
 }
 
 void AdManager::SetVideoReward() {
+  hub::ModeHub* mode = hub::ModeHub::Current();
   if (isRevive) {
-    auto mode = GameModeManager::Instance ? GameModeManager::Instance->currentGameMode
-                                          : GameModeManager::GameMode::levels;
-    if (mode == GameModeManager::GameMode::levels) {
-      if (GameManager::Instance) {
-        GameManager::Instance->ContinuesToPlay();
-        GameManager::Instance->isReviving = true;
-      } else {
-        engine::Log::Warning("AdManager: a revive was earned with no level running");
-      }
-    } else {
-      engine::Log::Warning("AdManager: this build has no revive for the island or hunter mode");
-    }
-  } else if (UIManager::Instance && UIManager::Instance->gameWin) {
-    GameWin* win = UIManager::Instance->gameWin.get();
-    win->currentReward = rewardDiamond;
-    StartCoroutine(win->SetReward());
-  } else {
-    // No campaign screen to count them out (a menu scene): the coins go straight to the record.
+    if (mode)
+      mode->Revive();
+    else
+      engine::Log::Warning("AdManager: a revive was earned with no mode running");
+  } else if (!mode || !mode->CoinReward(rewardDiamond, *this)) {
+    // No mode screen to count them out (a menu scene): the coins go straight to the record.
     SaveLoadSystem* save = SaveLoadSystem::Instance();
     save->Data->AddCoin(rewardDiamond);
     save->SaveData();

@@ -35,8 +35,8 @@ class AdManager : public engine::Component {
   // Between games; shows nothing.
   void show_ads_ingames() {}
   void OpenAdUrl();
-  // The reward of a video watched to the end: a revive in the current mode, or coins through
-  // the win screen's reward step.
+  // The reward of a video watched to the end, through the running mode's hub: its revive, or
+  // coins paid through the mode's own screen (straight into the record where it has none).
   void SetVideoReward();
 
   const ServicesConfig& config() const { return config_; }

@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
 #include "game/campaign/GameManager.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/UIManager.h"
 #include "game/save/SaveLoadSystem.h"
 #include "tests/support/EngineFixture.h"
 

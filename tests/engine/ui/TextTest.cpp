@@ -192,6 +192,83 @@ TEST_F(TextTest, WrapsAtWordsBreaksAtNewlinesAndOverflows) {
   EXPECT_EQ(t->layout().lineCount, 6);
 }
 
+// Right-to-left text arrives in visual order: its reading starts at the right end of the string,
+// so a wrapped paragraph takes its first line from the right end, the next from what is left.
+TEST_F(TextTest, RightToLeftTextWrapsFromTheRightEndOfTheString) {
+  // Six words of isolated letters; word k has k+2 letters of its own. Stored in visual order,
+  // the first word read (w0) is the rightmost.
+  const char32_t letters[] = {0xFE8F, 0xFE95, 0xFEB1, 0xFEE1, 0xFEE5, 0xFEF1};
+  std::vector<std::u32string> words;
+  for (int k = 0; k < 6; ++k)
+    words.push_back(std::u32string(static_cast<size_t>(k + 2), letters[k]));
+  std::u32string visual;
+  for (int k = 5; k >= 0; --k) visual += words[static_cast<size_t>(k)] + (k ? U" " : U"");
+  std::string utf8;
+  for (char32_t c : visual) {
+    // UTF-8 of a code point in U+0800..U+FFFF.
+    utf8 += static_cast<char>(0xE0 | (c >> 12));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  Text* t = MakeText(utf8, {260, 800}, "AssetFont/SARBAZ", 40);
+  t->alignment = TextAnchor::UpperRight;
+  const TextLayout& lay = t->layout();
+  ASSERT_GT(lay.lineCount, 2);
+  // Each line, as drawn left to right.
+  std::vector<std::u32string> lines(static_cast<size_t>(lay.lineCount));
+  for (const auto& g : lay.glyphs) lines[static_cast<size_t>(g.line)] += g.codepoint;
+  // Reading the lines top to bottom, each one right to left, gives the words in order, whole.
+  std::vector<std::u32string> read;
+  for (const auto& line : lines) {
+    std::vector<std::u32string> inLine;
+    std::u32string w;
+    for (char32_t c : line) {
+      if (!w.empty() && c != w.back()) {
+        inLine.push_back(w);
+        w.clear();
+      }
+      w += c;
+    }
+    if (!w.empty()) inLine.push_back(w);
+    read.insert(read.end(), inLine.rbegin(), inLine.rend());
+  }
+  EXPECT_EQ(read, words);
+  // Right-aligned lines end at the box's right edge; no line is wider than the box.
+  EXPECT_LE(lay.width, 260.0f);
+  Rect box = t->rectTransform()->screenRect();
+  Rect ink = Ink();
+  EXPECT_NEAR(ink.xMax(), box.xMax(), 8);
+
+  // Lines that do not fit the height go from the end of the reading: the first line stays.
+  t->rectTransform()->sizeDelta = {260, 60};
+  const TextLayout& cut = t->layout();
+  ASSERT_EQ(cut.lineCount, 1);
+  EXPECT_EQ(cut.glyphs.back().codepoint, letters[0]);
+
+  // A paragraph break keeps the paragraphs top to bottom, each wrapped by itself.
+  t->rectTransform()->sizeDelta = {2000, 800};
+  std::string second = "\n";
+  for (int i = 0; i < 3; ++i) second += "\xEF\xBA\x8D";  // alef
+  t->text = utf8 + second;
+  const TextLayout& two = t->layout();
+  ASSERT_EQ(two.lineCount, 2);
+  EXPECT_EQ(two.glyphs.back().codepoint, 0xFE8Du);
+  EXPECT_EQ(two.glyphs.back().line, 1);
+}
+
+TEST_F(TextTest, NoBreakSpacesAndNonJoinersHoldAWordTogether) {
+  // "aaaa<nbsp>bbbb cccc": the no-break space keeps the first two parts on one line.
+  Text* t = MakeText(
+      "aaaa\xC2\xA0"
+      "bbbb cccc",
+      {300, 500});
+  const TextLayout& lay = t->layout();
+  ASSERT_EQ(lay.lineCount, 2);
+  int firstLine = 0;
+  for (const auto& g : lay.glyphs) firstLine += g.line == 0;
+  EXPECT_EQ(firstLine, 8);
+}
+
 TEST_F(TextTest, AlignmentPlacesTheInkInTheRect) {
   Text* t = MakeText("Align", {600, 300});
   Rect box = t->rectTransform()->screenRect();

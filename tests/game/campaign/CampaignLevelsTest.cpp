@@ -19,7 +19,7 @@
 #include "game/campaign/EnemyWave.h"
 #include "game/campaign/GameCamera.h"
 #include "game/campaign/GameLevelData.h"
-#include "game/enemies/Copter.h"
+#include "game/campaign/enemies/Copter.h"
 #include "game/enemies/EnemyCover.h"
 #include "tests/support/EngineFixture.h"
 

@@ -11,8 +11,8 @@
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/hud/GameMenu.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/GameMenu.h"
+#include "game/campaign/hud/UIManager.h"
 #include "tests/game/campaign/LevelFixture.h"
 
 namespace testing_support {

@@ -4,8 +4,8 @@
 #include "engine/core/Object.h"
 #include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
-#include "game/enemies/Copter.h"
-#include "game/enemies/EnemyController.h"
+#include "game/campaign/enemies/Copter.h"
+#include "game/campaign/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "tests/game/campaign/LevelFixture.h"
 

@@ -8,8 +8,8 @@
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/enemies/Copter.h"
-#include "game/enemies/EnemyController.h"
+#include "game/campaign/enemies/Copter.h"
+#include "game/campaign/enemies/EnemyController.h"
 #include "game/save/DataKeeper.h"
 #include "tests/game/campaign/LevelFixture.h"
 

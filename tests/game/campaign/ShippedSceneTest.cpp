@@ -10,8 +10,8 @@
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
-#include "game/hud/GameMenu.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/GameMenu.h"
+#include "game/campaign/hud/UIManager.h"
 #include "game/save/SaveLoadSystem.h"
 #include "tests/support/EngineFixture.h"
 

@@ -4,11 +4,11 @@
 #include "engine/core/Messages.h"
 #include "engine/core/Object.h"
 #include "engine/render/PosedFigure.h"
-#include "game/campaign/BaseHealth.h"
 #include "game/campaign/GameCamera.h"
+#include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyReloadBar.h"
-#include "tests/game/enemies/EnemyFixture.h"
+#include "tests/support/EnemyFixture.h"
 
 using engine::Color;
 using engine::Vec3;

@@ -6,11 +6,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/campaign/BaseHealth.h"
+#include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/ProjectileEnemy.h"
 #include "game/enemies/ProjectileMisslile.h"
-#include "tests/game/enemies/EnemyFixture.h"
+#include "tests/support/EnemyFixture.h"
 
 using engine::Vec3;
 using game::GameManager;

@@ -1,10 +1,11 @@
-// The language in force by store and stored choice, the font per language, and the shaping of
-// Farsi written in logical order.
+// The language in force by store and stored choice, the table of its texts, the font per
+// language, and the shaping of Farsi written in logical order.
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
 #include "game/GameTypes.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
+#include "tests/game/localization/LanguageFixture.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -20,6 +21,8 @@ class GameMultiLangTest : public testing_support::EngineTest {
     game::RegisterGameTypes();
   }
 };
+
+using LanguageFilesTest = localization_test::LanguageFilesTest;
 
 struct LangCase {
   const char* stored;  // nullptr: no key
@@ -75,6 +78,75 @@ TEST_F(GameMultiLangTest, ASecondCopyRefreshesTheLanguageAndRemovesItself) {
   EXPECT_EQ(GameMultiLang::Instance.get(), first);
 }
 
+TEST_F(LanguageFilesTest, TextsOfTheCurrentLanguageAndAChangeOfLanguage) {
+  Tables("play=PLAY\nenOnly=E\n", "play=BAZI\n");
+  GameMultiLang* l = Service();
+  EXPECT_EQ(l->GetTraduction("play"), "PLAY");
+  EXPECT_EQ(l->GetTraduction("enOnly"), "E");
+  l->ChangeLanguage("Fa");
+  EXPECT_EQ(engine::Settings::GetString("_language"), "Fa");
+  EXPECT_EQ(l->currentLanguage, Lang::Farsi);
+  EXPECT_EQ(l->GetTraduction("play"), "BAZI");
+  // The table is rebuilt, not added to.
+  EXPECT_EQ(l->GetTraduction("enOnly"), std::nullopt);
+  EXPECT_EQ(GameMultiLang::Table().size(), 1u);
+}
+
+TEST_F(LanguageFilesTest, AnUnknownKeyLogsAndGivesNothing) {
+  Tables("play=PLAY\n", "play=BAZI\n");
+  GameMultiLang* l = Service();
+  log.Clear();
+  EXPECT_EQ(l->GetTraduction("nope"), std::nullopt);
+  EXPECT_EQ(log.Count("There is no key with name: [nope] in your text files"), 1);
+}
+
+TEST_F(LanguageFilesTest, AMissingTableFallsBackToTheOtherLanguageWithOneLogLine) {
+  Tables("play=PLAY\n", nullptr);
+  engine::Settings::SetString("_language", "Fa");
+  GameMultiLang* l = Service();
+  EXPECT_EQ(l->currentLanguage, Lang::English);
+  EXPECT_EQ(l->GetTraduction("play"), "PLAY");
+  EXPECT_EQ(log.Count("no language table"), 1);
+  EXPECT_TRUE(log.Contains("no language table Languages/Fa; showing Languages/En"));
+  // The choice stays the player's: a restored table is used again.
+  EXPECT_EQ(engine::Settings::GetString("_language"), "Fa");
+}
+
+TEST_F(LanguageFilesTest, NoTableAtAllLeavesTextsEmpty) {
+  Tables(nullptr, nullptr);
+  GameMultiLang* l = Service(Store::myket);
+  EXPECT_EQ(l->currentLanguage, Lang::Farsi);
+  EXPECT_TRUE(GameMultiLang::Table().empty());
+  EXPECT_EQ(log.Count("no language table"), 1);
+}
+
+TEST_F(LanguageFilesTest, AByteOrderMarkAndWindowsLineEnds) {
+  Tables("\xEF\xBB\xBF# saved by a Windows editor\r\nplay=PLAY\r\nquit=QUIT\r\n", "");
+  GameMultiLang* l = Service();
+  EXPECT_EQ(l->GetTraduction("play"), "PLAY");
+  EXPECT_EQ(l->GetTraduction("quit"), "QUIT");
+}
+
+TEST_F(LanguageFilesTest, ACopyInALaterSceneBringsTheLiveServiceToTheStoredChoice) {
+  Tables("play=PLAY\n", "play=BAZI\n");
+  GameMultiLang* live = Service();
+  EXPECT_EQ(live->currentLanguage, Lang::English);
+  // A language drop-down writes the choice, then the first scene loads again with its copy.
+  engine::Settings::SetString("_language", "Fa");
+  Service();
+  RunFrames(1);
+  EXPECT_EQ(GameMultiLang::Instance.get(), live);
+  EXPECT_EQ(live->currentLanguage, Lang::Farsi);
+  EXPECT_EQ(live->GetTraduction("play"), "BAZI");
+}
+
+TEST_F(LanguageFilesTest, WithoutTheServiceTheStoredLanguagesTableIsRead) {
+  Tables("play=PLAY\n", "play=BAZI\n");
+  EXPECT_EQ(GameMultiLang::Traduction("play"), "PLAY");
+  engine::Settings::SetString("_language", "Fa");
+  EXPECT_EQ(GameMultiLang::Traduction("play"), "BAZI");
+}
+
 TEST_F(GameMultiLangTest, WithoutTheServiceReadersUseTheStoredLanguage) {
   EXPECT_TRUE(GameMultiLang::IsEnglish());
   engine::Settings::SetString("_language", "Fa");
@@ -87,6 +159,10 @@ TEST(FarsiTextTest, ShapingMatchesTheStoredForms) {
   EXPECT_EQ(game::ShapeFarsi("نشانه بگیر و تیراندازی کن"), "ﻦﮐ ﯼﺯﺍﺪﻧﺍﺮﯿﺗ ﻭ ﺮﯿﮕﺑ ﻪﻧﺎﺸﻧ");
   EXPECT_EQ(game::ShapeFarsi("دستت رو بردار تا  تیر نخوری"), "ﯼﺭﻮﺨﻧ ﺮﯿﺗ  ﺎﺗ ﺭﺍﺩﺮﺑ ﻭﺭ ﺖﺘﺳﺩ");
   EXPECT_EQ(game::ShapeFarsi("سکه بگیر"), "ﺮﯿﮕﺑ ﻪﮑﺳ");
+}
+
+TEST(FarsiTextTest, EachLineOfAMultiLineTextIsOrderedByItself) {
+  EXPECT_EQ(game::ShapeFarsi("سکه بگیر\nسلام"), "ﺮﯿﮕﺑ ﻪﮑﺳ\n\uFEE1\uFEFC\uFEB3");
 }
 
 TEST(FarsiTextTest, LamAlefJoinsAndDigitsKeepTheirOrder) {

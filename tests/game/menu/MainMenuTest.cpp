@@ -117,7 +117,8 @@ TEST_F(MenuTest, AnOpenModeWithoutItsGameYetShowsItsStandInWithTheWayBack) {
   EXPECT_EQ(GameModeManager::Instance->currentGameMode, GameModeManager::GameMode::island);
   auto* stand = engine::Object::FindObjectOfType<game::ModePlaceholder>();
   ASSERT_NE(stand, nullptr);
-  EXPECT_EQ(stand->messageText->text, stand->message);
+  EXPECT_EQ(stand->messageKey, "placeholder_island");
+  EXPECT_EQ(stand->messageText->text, "The island mode is on its way");
   Tap(Child(stand->gameObject(), "Safe/Box/BackButton"));
   ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "MainMenu"; }, 2));
 }

@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/campaign/GameManager.h"
-#include "game/hud/UIManager.h"
+#include "game/campaign/hud/UIManager.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/menu/GameSettingPanel.h"
 #include "game/menu/SettingPanel.h"
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, TheSavedChoicesAreShownAndAppliedWhenTheMenuStarts) {
   EXPECT_FALSE(panel.musicToggle->isOn);
   EXPECT_FALSE(panel.soundToggle->isOn);
   EXPECT_FLOAT_EQ(panel.aimSensitivitySlider->value, 1);
-  EXPECT_EQ(panel.aimSensitivityText->text, "2.00x");
+  EXPECT_EQ(panel.aimSensitivityText->text, "2.00×");
   // No window here: the fullscreen row stays out of the way.
   EXPECT_FALSE(Shown(panel.fullscreenRow));
 }
@@ -119,8 +119,8 @@ TEST_F(SettingsTest, TheAimSliderStoresItsMultiplierAcrossItsWholeRange) {
   engine::ui::Rect track =
       Child(slider, "Track")->GetComponent<engine::ui::RectTransform>()->screenRect();
   for (auto [at, multiplier, text] :
-       {std::tuple{1.0f, 4.0f, "4.00x"}, std::tuple{0.0f, 0.25f, "0.25x"},
-        std::tuple{0.5f, 1.0f, "1.00x"}}) {
+       {std::tuple{1.0f, 4.0f, "4.00×"}, std::tuple{0.0f, 0.25f, "0.25×"},
+        std::tuple{0.5f, 1.0f, "1.00×"}}) {
     engine::Vec2 p{track.x + at * track.width, track.center().y};
     engine::InputInjector::PointerDown(p);
     RunFrames(1);

@@ -13,10 +13,10 @@
 #include "game/menu/BgManager.h"
 #include "game/menu/ButtonEffect.h"
 #include "game/menu/RadialGradientGenerator.h"
-#include "game/menu/SSTools.h"
 #include "game/menu/SafeArea.h"
 #include "game/menu/ToastCanvas.h"
 #include "game/menu/UIGradient.h"
+#include "game/services/SSTools.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

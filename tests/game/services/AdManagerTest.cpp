@@ -15,12 +15,13 @@
 #include "game/GameTypes.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
-#include "game/menu/SSTools.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsLog.h"
+#include "game/services/SSTools.h"
 #include "game/services/ServicesConfig.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingHub.h"
 
 namespace {
 
@@ -99,6 +100,51 @@ TEST_F(AdManagerTest, AVideoLoadsAfterItsLatencyAndPaysOnlyAtTheEndOfItsCountdow
   // Refilled for the next request.
   EXPECT_EQ(ads->rewardedVideo.state(), LocalRewardedVideo::State::Loading);
 }
+
+struct RewardCase {
+  const char* name;
+  bool modeRunning;
+  bool modePaysCoins;
+  bool revive;
+  int revives;     // the hub's
+  int modeCoins;   // paid through the mode's screen
+  int recordGain;  // credited to the record directly
+  friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RewardTest : public AdManagerTest, public testing::WithParamInterface<RewardCase> {};
+
+// The reward reaches whichever mode runs through its hub; the ad service knows no mode.
+TEST_P(RewardTest, AWatchedVideoRevivesOrPaysThroughTheRunningMode) {
+  const RewardCase& c = GetParam();
+  AdManager* ads = Start(GameMultiLang::AppStores::playstore, {true, 0, 1});
+  testing_support::RecordingHub* hub = nullptr;
+  if (c.modeRunning) {
+    hub = testing_support::RecordingHub::Make();
+    hub->paysCoins = c.modePaysCoins;
+  }
+  int coins = game::SaveLoadSystem::Instance()->Data->GetCoin();
+  ads->LoadRewardedAd(25, c.revive);
+  RunSeconds(1.1f);
+  EXPECT_FALSE(ads->rewardedVideo.overlay());
+  EXPECT_EQ(game::SaveLoadSystem::Instance()->Data->GetCoin(), coins + c.recordGain);
+  if (hub) {
+    EXPECT_EQ(hub->revives, c.revives);
+    EXPECT_EQ(hub->coins.size(), c.modeCoins ? 1u : 0u);
+    if (c.modeCoins) EXPECT_EQ(hub->coins[0], c.modeCoins);
+  } else {
+    EXPECT_TRUE(log.Contains("a revive was earned with no mode running"));
+  }
+  EXPECT_EQ(Events("show-reward-ad-for-diamond"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RewardTest,
+    testing::Values(RewardCase{"Revive", true, false, true, 1, 0, 0},
+                    RewardCase{"CoinsOnTheModesScreen", true, true, false, 0, 25, 0},
+                    RewardCase{"CoinsWithoutAScreen", true, false, false, 0, 0, 25},
+                    RewardCase{"ReviveWithNoModeRunning", false, false, true, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdManagerTest, TheVideoPlaysOnWhileTheGameIsPaused) {
   AdManager* ads = Start(GameMultiLang::AppStores::playstore, {true, 0, 1});

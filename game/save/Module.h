@@ -1,0 +1,6 @@
+#pragma once
+
+namespace game {
+// Registers this folder's component types (and report sections). Idempotent.
+void InstallSave();
+}  // namespace game

@@ -1,0 +1,223 @@
+// Headless screenshots of the campaign scene's screens, in English and in Farsi, taken by the
+// game itself: `ironpost --headless --scene LevelMode --frames N --screenshot FILE`, with the
+// language seeded in the run's settings store and a copy of the scene that carries the
+// HudScreenFixture. The run's report says where the layout put each element; the picture must
+// show that element there (its colours inside its rectangle), and the rectangles must sit where
+// a player looks for them. HUD_SHOTS_DIR keeps the pictures and reports for a human to look at.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content/Settings.h"
+#include "engine/render/ImageIO.h"
+#include "game/campaign/hud/GameMenu.h"
+#include "tests/support/EngineFixture.h"
+
+namespace hud_test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// A pixel class test on RGBA.
+using Pixel = bool (*)(const uint8_t*);
+bool Gold(const uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; }
+bool Green(const uint8_t* p) { return p[1] > 150 && p[0] < 110 && p[2] < 130; }
+bool Blue(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] > 90 && p[1] < 160; }
+bool White(const uint8_t* p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; }
+bool Dark(const uint8_t* p) { return p[0] < 60 && p[1] < 70 && p[2] < 90; }
+
+std::string BinaryPath() {
+  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
+  // ctest runs the tests from the build directory.
+  return fs::exists("app/ironpost") ? "app/ironpost" : "";
+}
+
+struct Shot {
+  engine::Image image;
+  json report;
+  json hud;
+};
+
+class HudScreenshotTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    bin_ = BinaryPath();
+    if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
+    dir_ = fs::temp_directory_path() / ("ironpost-shots-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    engine::Settings::UseMemory();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Runs the game to one screen and reads back its picture and report.
+  Shot Take(const std::string& screen, const std::string& language, int frames) {
+    std::string name = screen + "-" + language;
+    fs::path run = dir_ / name;
+    fs::path assets = run / "assets";
+    fs::create_directories(run);
+    fs::copy(testing_support::AssetsDir(), assets, fs::copy_options::recursive);
+    json scene = json::parse(std::ifstream(assets / "scenes" / "LevelMode.json"));
+    scene["objects"].push_back({{"id", 999999},
+                                {"name", "HudScreenFixture"},
+                                {"components", json::array({{{"type", "HudScreenFixture"},
+                                                             {"fields", {{"screen", screen}}}}})}});
+    std::ofstream(assets / "scenes" / "LevelMode.json") << scene.dump();
+
+    // The language as the player chose it, in the store the run opens.
+    fs::path data = run / "data";
+    EXPECT_TRUE(engine::Settings::OpenFile(data.string()));
+    engine::Settings::SetString("_language", language);
+    engine::Settings::Close();
+    engine::Settings::UseMemory();
+
+    fs::path png = run / "shot.png", report = run / "report.json", logFile = run / "log.txt";
+    std::ostringstream cmd;
+    cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" << run / "config"
+        << " IRONPOST_ADS_LATENCY=0 '" << bin_ << "' --headless --scene LevelMode --seed 7"
+        << " --frames " << frames << " --width " << kWidth << " --height " << kHeight
+        << " --assets " << assets << " --data-dir " << data << " --screenshot " << png
+        << " --report " << report << " --log " << logFile << " > " << run / "out.txt"
+        << " 2>&1";
+    int rc = std::system(cmd.str().c_str());
+    Shot s;
+    EXPECT_EQ(rc, 0) << cmd.str();
+    EXPECT_TRUE(engine::LoadImageFile(png.string(), s.image)) << "no picture from " << name;
+    std::ifstream in(report);
+    if (in) s.report = json::parse(in, nullptr, false);
+    if (s.report.is_object() && s.report.contains("hud")) s.hud = s.report["hud"];
+    EXPECT_TRUE(s.hud.is_object()) << "no hud section in the report of " << name;
+    if (const char* keep = std::getenv("HUD_SHOTS_DIR")) {
+      fs::create_directories(keep);
+      fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
+      fs::copy_file(report, fs::path(keep) / (name + ".json"),
+                    fs::copy_options::overwrite_existing);
+    }
+    return s;
+  }
+
+  // The element's rectangle from the report (pixels, origin bottom-left).
+  static bool RectOf(const Shot& s, const std::string& element, float r[4]) {
+    if (!s.hud.contains("elements") || !s.hud["elements"].contains(element)) return false;
+    const json& e = s.hud["elements"][element];
+    if (!e.value("shown", false) || !e.contains("rect")) return false;
+    for (int i = 0; i < 4; ++i) r[i] = e["rect"][i].get<float>();
+    return true;
+  }
+
+  // Share of the element's rectangle whose pixels pass the test.
+  static float Coverage(const Shot& s, const float r[4], Pixel test) {
+    int x0 = std::max(0, int(r[0])), y0 = std::max(0, int(r[1]));
+    int x1 = std::min(s.image.width, int(r[0] + r[2])),
+        y1 = std::min(s.image.height, int(r[1] + r[3]));
+    int hit = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all)
+        hit += test(&s.image.pixels[(size_t(y) * s.image.width + x) * 4]);
+    return all ? float(hit) / float(all) : 0;
+  }
+
+  // The element is on screen, its centre inside the region (fractions of the screen, y up),
+  // and at least `share` of its rectangle shows the expected colour.
+  static void ExpectDrawn(const Shot& s, const std::string& element, Pixel test, float share,
+                          float rx0, float ry0, float rx1, float ry1) {
+    float r[4];
+    ASSERT_TRUE(RectOf(s, element, r)) << element << " is not shown";
+    float cx = (r[0] + r[2] / 2) / kWidth, cy = (r[1] + r[3] / 2) / kHeight;
+    EXPECT_TRUE(cx >= rx0 && cx <= rx1 && cy >= ry0 && cy <= ry1)
+        << element << " centred at (" << cx << ", " << cy << ") of the screen";
+    EXPECT_GE(Coverage(s, r, test), share) << element << " is not drawn where the layout puts it";
+  }
+
+  std::string bin_;
+  fs::path dir_;
+};
+
+class HudScreenshots : public HudScreenshotTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HudScreenshots, StartMenu) {
+  // Past the level's opening transition.
+  Shot s = Take("start", GetParam(), 180);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_EQ(s.hud["language"], GetParam());
+  EXPECT_TRUE(s.hud["panels"]["startMenu"]);
+  EXPECT_FALSE(s.hud["panels"]["win"]);
+  ExpectDrawn(s, "playButton", Green, 0.5f, 0.4f, 0.1f, 0.6f, 0.45f);
+  ExpectDrawn(s, "coinIcon", Gold, 0.35f, 0.6f, 0.85f, 1, 1);
+  ExpectDrawn(s, "coinText", White, 0.03f, 0.6f, 0.85f, 1, 1);
+  ExpectDrawn(s, "starItem", Gold, 0.05f, 0.5f, 0.85f, 1, 1);
+  ExpectDrawn(s, "timerText", White, 0.03f, 0.35f, 0.85f, 0.65f, 1);
+  ExpectDrawn(s, "levelText", White, 0.006f, 0, 0.8f, 0.3f, 1);
+  ExpectDrawn(s, "levelText", Dark, 0.5f, 0, 0.8f, 0.3f, 1);
+}
+
+TEST_P(HudScreenshots, HudMidFight) {
+  Shot s = Take("fight", GetParam(), 420);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_FALSE(s.hud["panels"]["startMenu"]);
+  EXPECT_FALSE(s.hud["panels"]["supply"]);
+  EXPECT_TRUE(s.hud["panels"]["weapons"]);
+  EXPECT_TRUE(s.hud["panels"]["segments"]);
+  EXPECT_TRUE(s.hud["weaponSlots"][0]["selected"]);
+  // Level 1's guide in the player's language.
+  bool english = std::string(GetParam()) == "En";
+  EXPECT_EQ(s.hud["guideText"],
+            english ? game::GameMenu::kGuideFirstEn : game::GameMenu::kGuideFirstFa);
+  ExpectDrawn(s, "pauseButton", White, 0.08f, 0.8f, 0.8f, 1, 1);
+  ExpectDrawn(s, "pauseButton", Dark, 0.3f, 0.8f, 0.8f, 1, 1);
+  ExpectDrawn(s, "timeStar0", Gold, 0.12f, 0.4f, 0.75f, 0.6f, 1);
+  ExpectDrawn(s, "weaponSlot0", Gold, 0.015f, 0.75f, 0, 1, 0.25f);
+  ExpectDrawn(s, "weaponSlot0", Dark, 0.3f, 0.75f, 0, 1, 0.25f);
+  ExpectDrawn(s, "guidePanel", White, 0.02f, 0.25f, 0.55f, 0.75f, 0.9f);
+  ExpectDrawn(s, "guidePanel", Dark, 0.4f, 0.25f, 0.55f, 0.75f, 0.9f);
+  ExpectDrawn(s, "wavePanel", White, 0.02f, 0, 0.7f, 0.4f, 1);
+  // The reticle stays clear in the middle.
+  ExpectDrawn(s, "aim", White, 0.05f, 0.45f, 0.4f, 0.55f, 0.6f);
+}
+
+TEST_P(HudScreenshots, WinWithThreeStars) {
+  Shot s = Take("win", GetParam(), 500);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["win"]);
+  EXPECT_TRUE(s.hud["panels"]["mask"]);
+  EXPECT_FALSE(s.hud["panels"]["hud"]);
+  EXPECT_EQ(s.hud["win"]["starsShown"], 3);
+  EXPECT_EQ(s.hud["win"]["reward"], "+30");  // level 1 pays 10 a new star
+  EXPECT_TRUE(s.hud["win"]["buttonAd"]);
+  EXPECT_TRUE(s.hud["win"]["buttonNoAd"]);
+  for (const char* star : {"winStar0", "winStar1", "winStar2"})
+    ExpectDrawn(s, star, Gold, 0.15f, 0.25f, 0.5f, 0.75f, 0.85f);
+  ExpectDrawn(s, "rewardCoinText", Gold, 0.06f, 0.35f, 0.3f, 0.65f, 0.6f);
+  ExpectDrawn(s, "buttonAd", Green, 0.5f, 0.3f, 0.1f, 0.5f, 0.4f);
+  ExpectDrawn(s, "buttonNoAd", Blue, 0.5f, 0.5f, 0.1f, 0.7f, 0.4f);
+  ExpectDrawn(s, "coinIcon", Gold, 0.35f, 0.6f, 0.85f, 1, 1);
+}
+
+TEST_P(HudScreenshots, LoseWithTheContinueOffer) {
+  Shot s = Take("lose", GetParam(), 340);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["lose"]);
+  EXPECT_FALSE(s.hud["panels"]["hud"]);
+  EXPECT_TRUE(s.hud["lose"]["countinueButton"]);
+  EXPECT_TRUE(s.hud["lose"]["noAdButton"]);
+  EXPECT_FALSE(s.hud["lose"]["replayButton"]);
+  ExpectDrawn(s, "countinueButton", Green, 0.5f, 0.35f, 0.3f, 0.65f, 0.6f);
+  ExpectDrawn(s, "countinueButton", White, 0.05f, 0.35f, 0.3f, 0.65f, 0.6f);
+  ExpectDrawn(s, "noAdButton", White, 0.015f, 0.4f, 0.1f, 0.6f, 0.35f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HudScreenshots, testing::Values("En", "Fa"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace hud_test
