@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     Report::Build(report);
     if (!Report::WriteFile(o.reportFile, report)) return 3;
   }
+  int botCode = app::autoplay::ExitCode();
   Engine::Reset();
   Settings::Close();
-  return 0;
+  return botCode;
 }

@@ -127,7 +127,7 @@ def row_label(d, parent, icon, key):
     d.add("Label", parent, at((0, 0.5), (110, 0), (430, 80), (0, 0.5)), [label(key, 48, WHITE, MIDDLE_LEFT)])
 
 
-ROW_W, ROW_H = 1120, 96
+ROW_W, ROW_H = 1120, 112
 
 
 def stack(spacing=12, top=20, bottom=36):
@@ -152,19 +152,19 @@ def settings_box(d, root, panel_type, icon, title_key, close_calls, rows_extra):
     safe = d.add("Safe", root, stretch())
     box = d.add("Box", safe, at(CENTER, (0, 0), (ROW_W + 80, 600)),
                 [image(ROUNDED, PANEL_SOLID, raycast=True, sliced=True), *stack()])
-    header = d.add("Header", box, at((0.5, 1), (0, 0), (ROW_W + 40, 100), (0.5, 1)),
+    header = d.add("Header", box, at((0.5, 1), (0, 0), (ROW_W + 40, 116), (0.5, 1)),
                    [image(ROUNDED, PANEL_LIGHT, sliced=True)])
     d.add("HeaderIcon", header, at((0, 0.5), (60, 0), (70, 70), (0.5, 0.5)), [image(icon, GOLD, aspect=True)])
     d.add("Title", header, at(CENTER, (0, 0), (ROW_W - 300, 80)), [label(title_key, 56, WHITE)])
     if close_calls:
-        icon_button(d, "BackButton", header, at((1, 0.5), (-10, 0), (96, 96), (1, 0.5)), "ui/Close", GREY,
+        icon_button(d, "BackButton", header, at((1, 0.5), (-4, 0), (108, 108), (1, 0.5)), "ui/Close", GREY,
                     close_calls(root))
     fields = {"audioMixerMusic": MIXER_MUSIC, "audioMixerSound": MIXER_SOUND}
 
     def switch_row(name, icon_, key, field, method):
         r = row(d, box, name, icon_, key)
         fields[field] = ref(toggle(d, name.replace("Row", "Toggle"), r,
-                                   at((1, 0.5), (-10, 0), (180, 90), (1, 0.5)), root, panel_type, method), "Toggle")
+                                   at((1, 0.5), (-10, 0), (208, 104), (1, 0.5)), root, panel_type, method), "Toggle")
         return r
 
     switch_row("MusicRow", "ui/Music", "settings_music", "musicToggle", "OnMusicChanged")
@@ -189,7 +189,7 @@ def setting_panel():
     def extra(box):
         lang = row(d, box, "LanguageRow", "ui/Globe", "settings_language")
         for k, (code, shown, font) in enumerate([("En", "English", FONT_EN), ("Fa", "ﯽﺳﺭﺎﻓ", FONT_FA)]):
-            b = d.add("Language" + code, lang, at((1, 0.5), (-10 - (1 - k) * 230, 0), (210, 90), (1, 0.5)),
+            b = d.add("Language" + code, lang, at((1, 0.5), (-10 - (1 - k) * 250, 0), (230, 104), (1, 0.5)),
                       [image(ROUNDED, BLUE, raycast=True, sliced=True),
                        main_button(call(root, "SettingPanel", "OnLanguageChanged", code))])
             # A language's own name reads the same in every language: no translation.

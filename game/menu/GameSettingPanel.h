@@ -7,6 +7,8 @@ namespace game {
 
 class GameSettingPanel : public SettingsPanelBase {
  public:
+  // Refreshed when first woken too, so the panel never draws a frame of the scene's values.
+  void Awake() override { RefreshCanvas(); }
   void Start() override { RefreshCanvas(); }
   // Time scale 1, then the active scene again.
   void OnRetryButton();

@@ -27,8 +27,10 @@ void SettingPanel::OnLanguageChanged(std::string lang) {
     engine::Log::Warning("Settings: unknown language code '" + lang + "'");
     return;
   }
-  engine::Settings::SetString(GameMultiLang::kLanguageKey, lang);
-  if (GameMultiLang::Instance) GameMultiLang::Instance->LoadLanguage();
+  if (GameMultiLang::Instance)
+    GameMultiLang::Instance->ChangeLanguage(lang);
+  else
+    engine::Settings::SetString(GameMultiLang::kLanguageKey, lang);
   engine::SceneManager::LoadScene("MainMenu");
 }
 

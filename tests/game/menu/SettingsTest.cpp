@@ -17,6 +17,7 @@
 #include "game/menu/GameSettingPanel.h"
 #include "game/menu/SettingPanel.h"
 #include "game/save/PlayerOptions.h"
+#include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/menu/MenuFixture.h"
 
@@ -110,6 +111,19 @@ TEST_F(SettingsTest, TheLanguageButtonsSwitchAndReloadTheMenu) {
   RunFrames(2);
   EXPECT_TRUE(now);
   EXPECT_EQ(engine::Settings::GetString("_language", ""), "En");
+}
+
+TEST_F(SettingsTest, TheSwitchReachesTheLongLivedBannerToo) {
+  LoadMenu();
+  ASSERT_TRUE(game::AdManager::instance);
+  engine::Object* banner = game::AdManager::instance->customeBannerAd.get();
+  auto text = [&] { return Child(banner, "Banner/Text")->GetComponent<engine::ui::Text>()->text; };
+  EXPECT_EQ(text(), *game::GameMultiLang::Traduction("banner_text"));
+  std::string english = text();
+  OpenSettings().OnLanguageChanged("Fa");
+  RunFrames(3);
+  EXPECT_NE(text(), english);
+  EXPECT_EQ(text(), *game::GameMultiLang::Traduction("banner_text"));
 }
 
 TEST_F(SettingsTest, TheAimSliderStoresItsMultiplierAcrossItsWholeRange) {
