@@ -68,6 +68,8 @@ void WriteMenuReport(ordered_json& report) {
     m["loader"] = {{"fill", loader->filledImage ? loader->filledImage->fillAmount : 0.0f},
                    {"loading", loader->operation != nullptr},
                    {"progress", loader->operation ? loader->operation->progress : 0.0f}};
+    if (loader->filledImage && Shown(loader->filledImage->gameObject()))
+      m["loader"]["barRect"] = RectOf(loader->filledImage->gameObject());
   }
   if (MainManuCanvas* menu = MainManuCanvas::Instance.get()) {
     ordered_json panels;
@@ -92,6 +94,24 @@ void WriteMenuReport(ordered_json& report) {
     m["hiddentCount"] = menu->hiddentCount;
     m["loadingFill"] = menu->loadingOperation ? menu->loadingOperation->fillAmount : 0.0f;
     if (menu->moreGamPupUp) m["moreGames"] = menu->moreGamPupUp->moreGameData.size();
+    // Where the pictures a player reads lie (bars, panels), for checks against a screenshot.
+    ordered_json pictures = ordered_json::object();
+    auto picture = [&](const char* name, engine::Object* o) {
+      if (Shown(o) && o->GetComponent<engine::ui::RectTransform>()) pictures[name] = RectOf(o);
+    };
+    auto image = [](const engine::Ref<engine::ui::UiImage>& i) {
+      return i ? i->gameObject() : nullptr;
+    };
+    picture("hunterProgressFill", image(menu->hunterProgressFill));
+    picture("islandProgressFill", image(menu->islandProgressFill));
+    picture("loadingOperation", image(menu->loadingOperation));
+    picture("title",
+            Shown(menu->titleEnglish.get()) ? menu->titleEnglish.get() : menu->titelFarsi.get());
+    if (menu->moreGamPupUp) picture("moreGamePanel", menu->moreGamPupUp->moreGamePanel.get());
+    if (menu->settingPanel)
+      if (engine::Transform* box = menu->settingPanel->transform.Find("Safe/Box"))
+        picture("settingsBox", box->gameObject());
+    m["pictures"] = pictures;
   }
   ordered_json elements = ordered_json::object(), texts = ordered_json::array();
   Describe(elements, texts);
