@@ -14,11 +14,13 @@
 #include "game/menu/MoreGamePupUp.h"
 #include "game/services/AdManager.h"
 #include "tests/game/menu/MenuFixture.h"
+#include "tests/support/ScreenChecks.h"
 
 namespace menu_test {
 namespace {
 
 using engine::ui::Rect;
+using testing_support::Inside;
 
 struct Screen {
   const char* name;
@@ -45,13 +47,9 @@ class MenuLayoutTest : public MenuTest, public testing::WithParamInterface<Scree
   static Rect RectOf(const engine::Object* o) {
     return o->GetComponent<engine::ui::RectTransform>()->screenRect();
   }
-  static bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.xMin() >= outer.xMin() - 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
-           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
-  }
+  // Half a pixel of touch is no overlap.
   static bool Overlap(const Rect& a, const Rect& b) {
-    return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f && a.yMin() < b.yMax() - 0.5f &&
-           b.yMin() < a.yMax() - 0.5f;
+    return testing_support::Overlap({a.x + 0.5f, a.y + 0.5f, a.width - 1, a.height - 1}, b);
   }
   float MinButton() const { return 0.09f * GetParam().size.y; }
   void ExpectLayout(const std::vector<engine::Object*>& items) {
@@ -134,11 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- language -------------------------------------------------------------------------------
 
-bool IsLatin(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsFarsi(char32_t c) {
-  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF);
-}
+using testing_support::IsFarsi;
+using testing_support::IsLatin;
 
 class MenuLanguageTest : public MenuTest, public testing::WithParamInterface<const char*> {
  protected:

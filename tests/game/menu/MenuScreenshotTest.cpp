@@ -13,6 +13,7 @@
 
 #include "engine/render/ImageIO.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScreenChecks.h"
 
 namespace {
 
@@ -22,18 +23,13 @@ using nlohmann::json;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-using Pixel = bool (*)(const uint8_t*);
-bool Gold(const uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; }
-bool Green(const uint8_t* p) { return p[1] > 150 && p[0] < 110 && p[2] < 130; }
-bool Red(const uint8_t* p) { return p[0] > 180 && p[1] < 110 && p[2] < 110; }
-bool Blue(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] > 90 && p[1] < 160; }
-bool White(const uint8_t* p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; }
-bool Dark(const uint8_t* p) { return p[0] < 60 && p[1] < 70 && p[2] < 90; }
-
-std::string BinaryPath() {
-  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
-  return fs::exists("app/ironpost") ? "app/ironpost" : "";
-}
+using testing_support::Blue;
+using testing_support::Dark;
+using testing_support::Gold;
+using testing_support::Green;
+using testing_support::Pixel;
+using testing_support::Red;
+using testing_support::White;
 
 struct Shot {
   engine::Image image;
@@ -44,7 +40,7 @@ struct Shot {
 class MenuScreenshots : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    bin_ = BinaryPath();
+    bin_ = testing_support::GameBinary();
     if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
     dir_ = fs::temp_directory_path() / ("ironpost-menu-shots-" + std::to_string(getpid()));
     fs::remove_all(dir_);
@@ -128,14 +124,7 @@ class MenuScreenshots : public testing::TestWithParam<const char*> {
     return true;
   }
   static float Coverage(const Shot& s, const float r[4], Pixel test) {
-    int x0 = std::max(0, int(r[0])), y0 = std::max(0, int(r[1]));
-    int x1 = std::min(s.image.width, int(r[0] + r[2])),
-        y1 = std::min(s.image.height, int(r[1] + r[3]));
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++all)
-        hit += test(&s.image.pixels[(size_t(y) * s.image.width + x) * 4]);
-    return all ? float(hit) / float(all) : 0;
+    return testing_support::Coverage(s.image, r, test);
   }
   // A control of the report's elements is drawn with the colour over `share` of its rectangle.
   static void ExpectControl(const Shot& s, const std::string& path, Pixel test, float share) {

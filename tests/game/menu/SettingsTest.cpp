@@ -16,6 +16,7 @@
 #include "game/localization/GameMultiLang.h"
 #include "game/menu/GameSettingPanel.h"
 #include "game/menu/SettingPanel.h"
+#include "game/menu/ToastCanvas.h"
 #include "game/save/PlayerOptions.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
@@ -124,6 +125,17 @@ TEST_F(SettingsTest, TheSwitchReachesTheLongLivedBannerToo) {
   RunFrames(3);
   EXPECT_NE(text(), english);
   EXPECT_EQ(text(), *game::GameMultiLang::Traduction("banner_text"));
+}
+
+TEST_F(SettingsTest, LinkButtonsOpenOnlyWebPagesAndSayWhenOneFails) {
+  LoadMenu();
+  SettingPanel& panel = OpenSettings();
+  panel.OpenUrl("https://ironpost.example/privacy");
+  EXPECT_EQ(Opened(), std::vector<std::string>{"https://ironpost.example/privacy"});
+  EXPECT_FALSE(game::ToastCanvas::Instance->shown());
+  panel.OpenUrl("file:///etc/passwd");
+  EXPECT_EQ(Opened().size(), 1u);
+  EXPECT_TRUE(game::ToastCanvas::Instance->shown()) << "a refused page is told";
 }
 
 TEST_F(SettingsTest, TheAimSliderStoresItsMultiplierAcrossItsWholeRange) {

@@ -14,6 +14,7 @@
 #include "engine/render/ImageIO.h"
 #include "game/campaign/hud/GameMenu.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScreenChecks.h"
 
 namespace hud_test {
 namespace {
@@ -24,19 +25,12 @@ using nlohmann::json;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// A pixel class test on RGBA.
-using Pixel = bool (*)(const uint8_t*);
-bool Gold(const uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; }
-bool Green(const uint8_t* p) { return p[1] > 150 && p[0] < 110 && p[2] < 130; }
-bool Blue(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] > 90 && p[1] < 160; }
-bool White(const uint8_t* p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; }
-bool Dark(const uint8_t* p) { return p[0] < 60 && p[1] < 70 && p[2] < 90; }
-
-std::string BinaryPath() {
-  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
-  // ctest runs the tests from the build directory.
-  return fs::exists("app/ironpost") ? "app/ironpost" : "";
-}
+using testing_support::Blue;
+using testing_support::Dark;
+using testing_support::Gold;
+using testing_support::Green;
+using testing_support::Pixel;
+using testing_support::White;
 
 struct Shot {
   engine::Image image;
@@ -48,7 +42,7 @@ class HudScreenshotTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    bin_ = BinaryPath();
+    bin_ = testing_support::GameBinary();
     if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
     dir_ = fs::temp_directory_path() / ("ironpost-shots-" + std::to_string(getpid()));
     fs::remove_all(dir_);
@@ -117,14 +111,7 @@ class HudScreenshotTest : public testing_support::EngineTest {
 
   // Share of the element's rectangle whose pixels pass the test.
   static float Coverage(const Shot& s, const float r[4], Pixel test) {
-    int x0 = std::max(0, int(r[0])), y0 = std::max(0, int(r[1]));
-    int x1 = std::min(s.image.width, int(r[0] + r[2])),
-        y1 = std::min(s.image.height, int(r[1] + r[3]));
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++all)
-        hit += test(&s.image.pixels[(size_t(y) * s.image.width + x) * 4]);
-    return all ? float(hit) / float(all) : 0;
+    return testing_support::Coverage(s.image, r, test);
   }
 
   // The element is on screen, its centre inside the region (fractions of the screen, y up),
