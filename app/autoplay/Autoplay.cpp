@@ -82,13 +82,17 @@ nlohmann::ordered_json ToJson(const MenuBot& bot) {
 }
 
 // Lives to the end of the process: the report and the exit code are made after the last frame.
-std::unique_ptr<MenuBot> g_menuBot;
+// Made on first use (after the engine's own state), so it goes before the engine at exit.
+std::unique_ptr<MenuBot>& TheMenuBot() {
+  static std::unique_ptr<MenuBot> bot;
+  return bot;
+}
 
 bool StartMenuBot() {
-  g_menuBot = std::make_unique<MenuBot>();
-  g_menuBot->Attach();
+  TheMenuBot() = std::make_unique<MenuBot>();
+  TheMenuBot()->Attach();
   engine::Report::AddContributor(
-      [](nlohmann::ordered_json& report) { report["autoplay"] = ToJson(*g_menuBot); });
+      [](nlohmann::ordered_json& report) { report["autoplay"] = ToJson(*TheMenuBot()); });
   engine::Log::Info("autoplay: menu walk");
   return true;
 }
@@ -97,7 +101,8 @@ bool StartMenuBot() {
 
 int ExitCode() {
   // A walk that failed or never finished fails the process.
-  if (g_menuBot && (!g_menuBot->done() || g_menuBot->failed())) return 4;
+  const std::unique_ptr<MenuBot>& bot = TheMenuBot();
+  if (bot && (!bot->done() || bot->failed())) return 4;
   return 0;
 }
 
