@@ -6,18 +6,15 @@ assets/prefabs/ui/SettingPanel.json (the menu's settings), GameSettingPanel.json
 inside a mode's pause screen), MoreGamePupUp.json with MoreGameItem.json (the cross-promotion
 popup and one entry), ToastCanvas.json (short notices) and ModePlaceholder.json (the screen of a
 mode not built yet); and the promotion list assets/MoreGames.json. Run from anywhere; the output
-is committed. Layout units are the canvas's (1920x1080 reference); everything a player reads or
+is committed (--out DIR writes elsewhere). Layout units are the canvas's (1920x1080 reference); everything a player reads or
 touches sits inside the safe area. Sprites come from tools/make_menu_sprites.py."""
 import json
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import farsi  # noqa: E402
-from make_hud import (BLUE, CENTER, FONT_EN, GOLD, GREEN, GREY, MIDDLE_CENTER,  # noqa: E402
-                      MIDDLE_LEFT, PANEL_LIGHT, PANEL_SOLID, RED, ROOT, ROUNDED, WHITE, Doc, at,
-                      backdrop, call, icon_button, image, main_button, panel, ref, stretch, text,
-                      translator)
+import farsi
+from content import arguments, path, source
+from make_hud import (BLUE, CENTER, FONT_EN, GOLD, GREEN, GREY, MIDDLE_CENTER, MIDDLE_LEFT,
+                      PANEL_LIGHT, PANEL_SOLID, RED, ROUNDED, WHITE, Doc, at, backdrop, call,
+                      icon_button, image, main_button, panel, ref, stretch, text, translator)
 
 FONT_FA = "AssetFont/SARBAZ"
 SOFT = "#B8C4DDFF"
@@ -30,39 +27,24 @@ PLAY_STORE_PAGE = "https://play.google.com/store/apps/details?id=com.ironpost.ga
 TITLE_EN = "IRONPOST"
 TITLE_FA = "ﺖﺴﭘ\u200cﻥﻭﺮﯾﺁ"
 
-# Texts the screens show, by the translator key they will carry: (English, Farsi).
-TEXTS = {
-    "menu_campaign": ("CAMPAIGN", "مأموریت‌ها"),
-    "menu_campaign_sub": ("30 missions", "30 مأموریت"),
-    "menu_hunter": ("SURVIVAL", "شکارچی"),
-    "menu_hunter_sub": ("Sniper vs. zombies", "تک‌تیرانداز و زامبی‌ها"),
-    "menu_island": ("ISLAND", "جزیره"),
-    "menu_locked": ("LOCKED", "قفل است"),
-    "menu_locked_hunter": ("Reach level 21 to open it", "برای باز شدن به مرحله 21 برسید"),
-    "menu_locked_island": ("Collect 40 stars to open it", "برای باز شدن 40 ستاره جمع کنید"),
-    "menu_rate_title": ("Enjoying Ironpost?", "از آیرون‌پست لذت می‌برید؟"),
-    "menu_rate_rate": ("RATE", "امتیاز"),
-    "menu_rate_quit": ("QUIT", "خروج"),
-    "menu_loading": ("LOADING", "در حال بارگذاری"),
-    "settings_title": ("SETTINGS", "تنظیمات"),
-    "settings_music": ("Music", "موسیقی"),
-    "settings_sound": ("Sound", "صدا"),
-    "settings_aim": ("Aim sensitivity", "حساسیت نشانه‌گیری"),
-    "settings_fullscreen": ("Fullscreen", "تمام صفحه"),
-    "settings_language": ("Language", "زبان"),
-    "settings_retry": ("RETRY", "دوباره"),
-    "settings_home": ("HOME", "خانه"),
-    "moregames_title": ("MORE GAMES", "بازی‌های دیگر"),
-    "placeholder_island": ("The island mode is on its way", "بخش جزیره به‌زودی می‌آید"),
-    "placeholder_hunter": ("The survival mode is on its way", "بخش شکارچی به‌زودی می‌آید"),
-    "placeholder_back": ("BACK TO MENU", "بازگشت به منو"),
-}
+# The screens' texts are the language tables' (assets/Languages/En and Fa, a block of their own):
+# the content carries the English as its text and a translator with the key.
+def english_table():
+    table = {}
+    with open(source("Languages/En"), encoding="utf-8") as f:
+        for line in f.read().split("\n"):
+            if "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                table[key] = value
+    return table
+
+
+TEXTS = english_table()
 
 
 def label(key, size, color=WHITE, align=MIDDLE_CENTER, best=True):
     """A text of the language tables: its English form, and a translator (added by finish)."""
-    en, _ = TEXTS[key]
-    t = text(en, size, color, align, font=FONT_EN, best=best)
+    t = text(TEXTS[key], size, color, align, font=FONT_EN, best=best)
     t["fields"]["_key"] = key
     return t
 
@@ -294,7 +276,7 @@ def more_games_list():
                                                   "https://myket.ir/app/")) for g in games]
     bazar = [dict(g, GameUrl=g["GameUrl"].replace("https://play.google.com/store/apps/details?id=",
                                                   "https://cafebazaar.ir/app/")) for g in games]
-    with open(os.path.join(ROOT, "MoreGames.json"), "w", encoding="utf-8") as f:
+    with open(path("MoreGames.json"), "w", encoding="utf-8") as f:
         json.dump({"playstore": games, "myket": myket, "bazar": bazar}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
@@ -585,35 +567,8 @@ def main_menu_scene():
     d.write("scenes/MainMenu.json")
 
 
-TABLE_HEADER = "# Main menu, settings panels, more games, mode stand-ins (tools/make_menu.py)"
-
-
-def write_tables():
-    """This tool's block of keys in assets/Languages/En and Fa (Farsi shaped, its source above)."""
-    for code in ("En", "Fa"):
-        path = os.path.join(ROOT, "Languages", code)
-        with open(path, encoding="utf-8") as f:
-            lines = f.read().rstrip("\n").split("\n")
-        if TABLE_HEADER in lines:
-            start = lines.index(TABLE_HEADER)
-            end = start + 1
-            while end < len(lines) and lines[end].strip():
-                end += 1
-            while lines[start - 1:start] == [""]:
-                start -= 1
-            lines = lines[:start] + lines[end:]
-        block = ["", TABLE_HEADER]
-        for key, (en, fa) in TEXTS.items():
-            if code == "En":
-                block.append(key + "=" + en)
-            else:
-                block += ["#~" + key + "=" + fa, key + "=" + farsi.stored(fa)]
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines + block) + "\n")
-
-
 def main():
-    write_tables()
+    arguments(__doc__.splitlines()[0])
     setting_panel()
     game_setting_panel()
     more_game_item()

@@ -4,14 +4,12 @@ language, aim, fullscreen, home, quit, more games, rate, island and survival, th
 a switch, and the icons of the games the more-games popup lists (assets/ui/games/*.png). Icons
 are white on transparent so the screens tint them; switches and game icons carry their own
 colours. Uses the shape helpers of make_ui_sprites.py. Run from anywhere; the output is
-committed."""
+committed (--out DIR writes elsewhere)."""
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui_sprites import (OUT, W, arc, box, capsule, circle, minus, polygon, render,  # noqa: E402
-                             ring, star_points, union, write_png)
+from content import arguments, write_png
+from make_ui_sprites import (W, arc, box, capsule, circle, minus, polygon, render, ring,
+                             star_points, union)
 
 GREEN = (47, 180, 87, 255)
 GREY = (92, 102, 124, 255)
@@ -138,15 +136,14 @@ GAMES = {
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     for name, (size, layers) in icons().items():
-        write_png(os.path.join(OUT, name + ".png"), size, size, render(size, layers))
+        write_png("ui/%s.png" % name, size, size, render(size, layers))
     for name, on in (("SwitchOn", True), ("SwitchOff", False)):
-        write_png(os.path.join(OUT, name + ".png"), 128, 64, render_wide(128, 64, switch(on)))
-    games = os.path.join(OUT, "games")
-    os.makedirs(games, exist_ok=True)
+        write_png("ui/%s.png" % name, 128, 64, render_wide(128, 64, switch(on)))
     for name, (color, layers) in GAMES.items():
         back = [(box(-0.96, -0.96, 0.96, 0.96, 0.3), color)]
-        write_png(os.path.join(games, name + ".png"), 128, 128, render(128, back + layers))
+        write_png("ui/games/%s.png" % name, 128, 128, render(128, back + layers))
 
 
 if __name__ == "__main__":

@@ -3,11 +3,8 @@
 assets/scenes/SurvivalMode.json. Each shows the mode's backdrop colour, says the mode is on its
 way and offers the way back to the main menu (prefabs/ui/ModePlaceholder, from make_menu.py).
 A mode's own scene replaces its file here: drop that mode from MODES when it does. Run from
-anywhere; the output is committed."""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+anywhere; the output is committed (--out DIR writes elsewhere)."""
+from content import arguments, write_objects
 
 # scene: (the message's text key, its English form, the sky, the ground's colour)
 MODES = {
@@ -40,14 +37,11 @@ def scene(key, message, sky, ground):
 
 
 def write(name, doc):
-    path = os.path.join(ROOT, "scenes", name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('{"objects": [\n')
-        f.write(",\n".join(json.dumps(o, ensure_ascii=False) for o in doc["objects"]))
-        f.write("\n]}\n")
+    write_objects("scenes/%s.json" % name, doc["objects"], indent="", ensure_ascii=False)
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     for name, (key, message, sky, ground) in MODES.items():
         write(name, scene(key, message, sky, ground))
 

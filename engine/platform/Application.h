@@ -15,6 +15,8 @@ class Application {
   static const std::string& identifier();
   static void SetIdentifier(const std::string& id);
   static const std::string& version();
+  // The store's version code of this build, from the build's version (never negative).
+  static int versionCode();
   // Opens a web address (http or https only, never handed to a shell) through the platform's
   // web opener; false, with a log line, when it is refused or nothing opened it.
   static bool OpenURL(const std::string& url);

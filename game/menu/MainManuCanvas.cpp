@@ -40,7 +40,7 @@ void MainManuCanvas::Awake() {
     return;
   }
   Instance = this;
-  storeConfig = ServicesConfig::Load().store;
+  storePages = menu::StorePages::From(ServicesConfig::Load());
 }
 
 void MainManuCanvas::OnDestroy() {
@@ -229,7 +229,7 @@ void MainManuCanvas::OnSettingButton() {
 }
 
 void MainManuCanvas::OnRateButton() {
-  menu::OpenRatingPage(GameMultiLang::CurrentAppStore(), playStoreRateUsUrl, storeConfig);
+  menu::OpenRatingPage(GameMultiLang::CurrentAppStore(), playStoreRateUsUrl, storePages);
 }
 
 void MainManuCanvas::OnCloseRatePupUp() {

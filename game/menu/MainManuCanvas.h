@@ -18,8 +18,8 @@
 #include "engine/platform/Review.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/menu/StoreLinks.h"
 #include "game/services/GameModeManager.h"
-#include "game/services/ServicesConfig.h"
 
 namespace game {
 
@@ -67,7 +67,7 @@ class MainManuCanvas : public engine::Component {
   engine::ReviewInfo reviewInfo;                   // (computed)
   int hiddentCount = 0;
   // The stores' pages and the package name, from the services config at creation.
-  ServicesConfig::Store storeConfig;
+  menu::StorePages storePages;
 
   void Awake() override;
   void Start() override;

@@ -15,8 +15,8 @@ void TellPageFailed() {
                                                  : ShapeFarsi(kPageFailedFarsi));
 }
 
-std::string Package(const ServicesConfig::Store& stores) {
-  return stores.packageName.empty() ? engine::Application::identifier() : stores.packageName;
+std::string Package(const StorePages& pages) {
+  return pages.package.empty() ? engine::Application::identifier() : pages.package;
 }
 
 // The store app first; its web page when no app takes the intent.
@@ -47,18 +47,22 @@ std::string BazaarDetailsUri(const std::string& package) {
   return "bazaar://details?id=" + package;
 }
 
+StorePages StorePages::From(const ServicesConfig& config) {
+  return {config.store.packageName, config.update.myketPage, config.update.bazarPage};
+}
+
 bool OpenRatingPage(GameMultiLang::AppStores store, const std::string& playStoreUrl,
-                    const ServicesConfig::Store& stores) {
-  std::string package = Package(stores);
+                    const StorePages& pages) {
+  std::string package = Package(pages);
   switch (store) {
     case GameMultiLang::AppStores::playstore:
       return OpenPage(playStoreUrl);
     case GameMultiLang::AppStores::myket:
       return IntentOrPage({engine::Intent::ACTION_VIEW, MyketCommentUri(package), ""},
-                          stores.myketWebBase, package);
+                          pages.myketPage, package);
     case GameMultiLang::AppStores::bazar:
       return IntentOrPage({engine::Intent::ACTION_EDIT, BazaarDetailsUri(package), kBazaarPackage},
-                          stores.bazaarWebBase, package);
+                          pages.bazarPage, package);
   }
   return false;
 }

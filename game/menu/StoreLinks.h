@@ -16,11 +16,20 @@ inline constexpr const char* kPageFailedFarsi = "صفحه باز نشد";
 // Opens url in the browser; false, with a toast, when nothing opened it.
 bool OpenPage(const std::string& url);
 
+// Where the two Iranian stores keep this build's page: the package name and the page bases
+// (the services config's store.packageName and update.myketPage and bazarPage).
+struct StorePages {
+  std::string package;  // empty: the application's own identifier
+  std::string myketPage;
+  std::string bazarPage;
+  static StorePages From(const ServicesConfig& config);
+};
+
 // The rating page of the store: Google Play opens playStoreUrl; Myket and Cafebazaar send their
 // app's intent and fall back to the store's web page for this package. False when nothing
 // opened (a toast has said so).
 bool OpenRatingPage(GameMultiLang::AppStores store, const std::string& playStoreUrl,
-                    const ServicesConfig::Store& stores);
+                    const StorePages& pages);
 
 // The intents of the two Iranian stores for a package.
 std::string MyketCommentUri(const std::string& package);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/platform/WebOpener.h"
 
 namespace game {
 
@@ -51,21 +50,12 @@ bool ReadPlatformSections(const nlohmann::json& doc, ServicesConfig& out, std::s
       error = "\"store\" must be an object";
       return false;
     }
-    if (!ReadText(*s, "packageName", "store", c.store.packageName, error) ||
-        !ReadText(*s, "myketWebBase", "store", c.store.myketWebBase, error) ||
-        !ReadText(*s, "bazaarWebBase", "store", c.store.bazaarWebBase, error))
-      return false;
+    if (!ReadText(*s, "packageName", "store", c.store.packageName, error)) return false;
     // The package name goes into addresses: only a real one is taken.
     if (!c.store.packageName.empty() && !IsPackageName(c.store.packageName)) {
       error = "\"store.packageName\" is not a package name";
       return false;
     }
-    for (auto [key, base] : {std::pair{"myketWebBase", &c.store.myketWebBase},
-                             std::pair{"bazaarWebBase", &c.store.bazaarWebBase}})
-      if (!base->empty() && !engine::IsWebAddress(*base)) {
-        error = std::string("\"store.") + key + "\" must be an http or https address";
-        return false;
-      }
   }
   if (auto r = doc.find("review"); r != doc.end()) {
     if (!r->is_object()) {

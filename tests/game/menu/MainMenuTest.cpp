@@ -216,8 +216,8 @@ TEST_P(MenuRate, TheRateButtonGoesToTheStoreOfTheBuild) {
   const RateCase& c = GetParam();
   LoadMenu();
   GameMultiLang::Instance->currentAppStore = c.store;
-  menu().storeConfig = {"com.ironpost.game", "https://myket.example/app/",
-                        "https://bazaar.example/app/"};
+  menu().storePages = {"com.ironpost.game", "https://myket.example/app/",
+                       "https://bazaar.example/app/"};
   FakeIntents& intents = InstallIntents();
   intents.handled = c.apps;
   Tap(MenuControl("RateButton"));
@@ -286,9 +286,9 @@ TEST_F(MenuTest, APageThatCannotOpenIsToldInAToast) {
 
 TEST_F(MenuTest, TheShippedStoreConfigNamesBothStoresPages) {
   LoadMenu();
-  EXPECT_EQ(menu().storeConfig.packageName, "com.ironpost.game");
-  EXPECT_TRUE(engine::IsWebAddress(menu().storeConfig.myketWebBase));
-  EXPECT_TRUE(engine::IsWebAddress(menu().storeConfig.bazaarWebBase));
+  EXPECT_EQ(menu().storePages.package, "com.ironpost.game");
+  EXPECT_TRUE(engine::IsWebAddress(menu().storePages.myketPage));
+  EXPECT_TRUE(engine::IsWebAddress(menu().storePages.bazarPage));
 }
 
 // ---- the review request ---------------------------------------------------------------------

@@ -35,17 +35,14 @@ TEST_P(ConfigSections, ReadOrRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ConfigSections,
     testing::Values(
-        SectionCase{"Store",
-                    R"({"store": {"packageName": "com.a.b", "myketWebBase": "https://m/app/"}})",
-                    ""},
+        SectionCase{"Store", R"({"store": {"packageName": "com.a.b"}})", ""},
         SectionCase{"Review", R"({"review": {"latency": 2, "failLaunch": true}})", ""},
         SectionCase{"StoreNotObject", R"({"store": []})", "\"store\" must be an object"},
         SectionCase{"PackageWithSlash", R"({"store": {"packageName": "../x"}})",
                     "not a package name"},
         SectionCase{"PackageWithQuery", R"({"store": {"packageName": "a.b&c=d"}})",
                     "not a package name"},
-        SectionCase{"BaseNotWeb", R"({"store": {"bazaarWebBase": "file:///tmp/"}})",
-                    "bazaarWebBase"},
+        SectionCase{"PageNotHttps", R"({"update": {"bazarPage": "file:///tmp/"}})", "bazarPage"},
         SectionCase{"LatencyNegative", R"({"review": {"latency": -1}})", "review.latency"},
         SectionCase{"FailNotBool", R"({"review": {"failRequest": "yes"}})", "review.failRequest"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -67,8 +64,8 @@ class PlatformConfigTest : public testing_support::EngineTest {
 TEST_F(PlatformConfigTest, ThePackagedDefaultsNameThePackageAndBothStoresPages) {
   ServicesConfig c = ServicesConfig::Load();
   EXPECT_EQ(c.store.packageName, "com.ironpost.game");
-  EXPECT_TRUE(engine::IsWebAddress(c.store.myketWebBase));
-  EXPECT_TRUE(engine::IsWebAddress(c.store.bazaarWebBase));
+  EXPECT_TRUE(engine::IsWebAddress(c.update.myketPage));
+  EXPECT_TRUE(engine::IsWebAddress(c.update.bazarPage));
   EXPECT_FALSE(c.review.failRequest || c.review.failLaunch);
 }
 
