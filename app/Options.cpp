@@ -33,6 +33,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--until-interactive", o.untilInteractive,
                "Quit at the first frame on which the main menu answers taps (start-up timing)");
   cli.add_flag("--gl", o.gl, "Headless: draw every frame with an offscreen GL context");
+  cli.add_flag("--no-shop", o.noShop, "The bot leaves the shop alone and buys hats as it can");
   cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
   cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);
   try {

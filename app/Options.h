@@ -22,6 +22,7 @@ struct Options {
   bool watchAds = false;
   bool untilInteractive = false;  // quit at the main menu's first interactive frame
   bool gl = false;                // headless: draw every frame with a GL context
+  bool noShop = false;
   int width = 1280;
   int height = 720;
 };

@@ -8,21 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/render/ImageIO.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameShot.h"
 #include "tests/support/ScreenChecks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-
 using testing_support::Blue;
 using testing_support::Dark;
 using testing_support::Gold;
@@ -31,91 +26,51 @@ using testing_support::Pixel;
 using testing_support::Red;
 using testing_support::White;
 
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
 struct Shot {
   engine::Image image;
   json menu;
-  fs::path run;  // the run's files
 };
 
-class MenuScreenshots : public testing::TestWithParam<const char*> {
+class MenuScreenshots : public testing_support::GameShotTest,
+                        public testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    bin_ = testing_support::GameBinary();
-    if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
-    dir_ = fs::temp_directory_path() / ("ironpost-menu-shots-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
   std::string language() const { return GetParam(); }
 
-  // Runs the game to one screen of `scene` and reads back its picture and report.
+  // Runs the game to one screen of `scene` (the fixture opens it; "" for the scene as it comes)
+  // and reads back its picture and the report's menu section. keep: copy it for a person.
   Shot Take(const std::string& name, const std::string& scene, const std::string& screen,
-            int frames, const std::map<std::string, int>& settings = {}) {
+            int frames, const std::map<std::string, int>& settings = {}, bool keep = true) {
+    testing_support::GameShotRun run;
+    run.scene = scene;
+    if (!screen.empty())
+      run.fixture = {{"type", "MenuScreenFixture"}, {"fields", {{"screen", screen}}}};
+    run.language = language();
+    run.settings = settings;
+    run.frames = frames;
+    run.width = kWidth;
+    run.height = kHeight;
+    run.keepDirVariable = keep ? "MENU_SHOTS_DIR" : "";
     std::string label = name + "-" + language();
-    fs::path run = dir_ / label, assets = run / "assets", data = run / "data";
-    fs::create_directories(data);
-    fs::copy(testing_support::AssetsDir(), assets, fs::copy_options::recursive);
-    if (!screen.empty()) {
-      json doc = json::parse(std::ifstream(assets / "scenes" / (scene + ".json")));
-      doc["objects"].push_back({{"id", 999999},
-                                {"name", "MenuScreenFixture"},
-                                {"components", json::array({{{"type", "MenuScreenFixture"},
-                                                             {"fields", {{"screen", screen}}}}})}});
-      std::ofstream(assets / "scenes" / (scene + ".json")) << doc.dump();
-    }
-    // The player's language and progress, in the store the run opens.
-    std::ostringstream seed;
-    seed << "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
-            "db.execute('CREATE TABLE settings(key TEXT PRIMARY KEY, value)'); "
-            "db.execute(\"insert into settings values('_language', '"
-         << language() << "')\"); ";
-    for (auto& [k, v] : settings)
-      seed << "db.execute(\"insert into settings values('" << k << "', " << v << ")\"); ";
-    seed << "db.commit()";
-    std::string py =
-        "python3 -c \"" + Escape(seed.str()) + "\" '" + (data / "settings.sqlite3").string() + "'";
-    EXPECT_EQ(std::system(py.c_str()), 0) << py;
-    fs::path png = run / "shot.png", report = run / "report.json";
-    std::ostringstream cmd;
-    cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" << run / "config"
-        << " IRONPOST_ADS_LATENCY=0 '" << bin_ << "' --headless --scene " << scene
-        << " --seed 7 --frames " << frames << " --width " << kWidth << " --height " << kHeight
-        << " --assets " << assets << " --data-dir " << data << " --screenshot " << png
-        << " --report " << report << " --log " << run / "log.txt"
-        << " > " << run / "out.txt"
-        << " 2>&1";
-    Shot s;
-    s.run = run;
-    EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
-    EXPECT_TRUE(engine::LoadImageFile(png.string(), s.image)) << "no picture of " << label;
-    std::ifstream in(report);
-    json r = in ? json::parse(in, nullptr, false) : json();
-    if (r.is_object() && r.contains("menu")) s.menu = r["menu"];
+    testing_support::GameShot g = testing_support::TakeGameShot(dir_, label, run);
+    EXPECT_EQ(g.exitCode, 0) << g.command;
+    EXPECT_FALSE(g.image.Empty()) << "no picture of " << label;
+    Shot s{std::move(g.image), json()};
+    if (g.report.is_object() && g.report.contains("menu")) s.menu = g.report["menu"];
     EXPECT_TRUE(s.menu.is_object()) << "no menu section in the report of " << label;
-    if (keep_) Keep(s, label);
     return s;
   }
-
-  // A copy of the run's picture and report for a person, under MENU_SHOTS_DIR.
-  static void Keep(const Shot& s, const std::string& label) {
+  // A copy of a run taken without keeping, under MENU_SHOTS_DIR, named for a person.
+  void Keep(const std::string& run, const std::string& label) {
     const char* keep = std::getenv("MENU_SHOTS_DIR");
     if (!keep) return;
     fs::create_directories(keep);
-    for (const char* ext : {".png", ".json"})
-      fs::copy_file(s.run / (std::string(ext) == ".png" ? "shot.png" : "report.json"),
-                    fs::path(keep) / (label + ext), fs::copy_options::overwrite_existing);
-  }
-
-  static std::string Escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-      if (c == '"' || c == '\\' || c == '$' || c == '`') out += '\\';
-      out += c;
-    }
-    return out;
+    fs::copy_file(dir_ / run / "shot.png", fs::path(keep) / (label + ".png"),
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(dir_ / run / "report.json", fs::path(keep) / (label + ".json"),
+                  fs::copy_options::overwrite_existing);
   }
 
   static bool RectIn(const json& j, float r[4]) {
@@ -144,10 +99,6 @@ class MenuScreenshots : public testing::TestWithParam<const char*> {
       if (t["text"] == text) return true;
     return false;
   }
-
-  std::string bin_;
-  fs::path dir_;
-  bool keep_ = true;
 };
 
 TEST_P(MenuScreenshots, MainMenu) {
@@ -208,15 +159,19 @@ TEST_P(MenuScreenshots, MoreGamesPopup) {
 TEST_P(MenuScreenshots, LoadingScreenMidProgress) {
   // The load starts 0.2 s (12 frames) in and builds over a few frames: catch it part way.
   Shot mid;
-  keep_ = false;
-  for (int frames = 12; frames <= 16 && !mid.menu.contains("loader"); ++frames) {
-    Shot s = Take("loading" + std::to_string(frames), "Loading", "", frames);
+  std::string caught;
+  for (int frames = 12; frames <= 16 && caught.empty(); ++frames) {
+    std::string name = "loading" + std::to_string(frames);
+    Shot s = Take(name, "Loading", "", frames, {}, false);
     if (!s.menu.contains("loader")) continue;
     float fill = s.menu["loader"]["fill"].get<float>();
-    if (fill > 0 && fill < 1) mid = s;
+    if (fill > 0 && fill < 1) {
+      mid = std::move(s);
+      caught = name + "-" + language();
+    }
   }
-  ASSERT_TRUE(mid.menu.contains("loader")) << "the bar was never seen part way";
-  Keep(mid, "loading-" + language());
+  ASSERT_FALSE(caught.empty()) << "the bar was never seen part way";
+  Keep(caught, "loading-" + language());
   float fill = mid.menu["loader"]["fill"].get<float>();
   float r[4];
   ASSERT_TRUE(RectIn(mid.menu["loader"]["barRect"], r));

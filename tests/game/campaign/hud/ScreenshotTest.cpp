@@ -6,15 +6,11 @@
 // a player looks for them. HUD_SHOTS_DIR keeps the pictures and reports for a human to look at.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/content/Settings.h"
-#include "engine/render/ImageIO.h"
 #include "game/campaign/hud/GameMenu.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/ScreenChecks.h"
+#include "tests/support/GameShot.h"
 
 namespace hud_test {
 namespace {
@@ -38,65 +34,26 @@ struct Shot {
   json hud;
 };
 
-class HudScreenshotTest : public testing_support::EngineTest {
+class HudScreenshotTest : public testing_support::GameShotTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    bin_ = testing_support::GameBinary();
-    if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
-    dir_ = fs::temp_directory_path() / ("ironpost-shots-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::Settings::UseMemory();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   // Runs the game to one screen and reads back its picture and report.
   Shot Take(const std::string& screen, const std::string& language, int frames) {
+    testing_support::GameShotRun run;
+    run.fixture = {{"type", "HudScreenFixture"}, {"fields", {{"screen", screen}}}};
+    run.language = language;
+    run.frames = frames;
+    run.width = kWidth;
+    run.height = kHeight;
+    run.keepDirVariable = "HUD_SHOTS_DIR";
     std::string name = screen + "-" + language;
-    fs::path run = dir_ / name;
-    fs::path assets = run / "assets";
-    fs::create_directories(run);
-    fs::copy(testing_support::AssetsDir(), assets, fs::copy_options::recursive);
-    json scene = json::parse(std::ifstream(assets / "scenes" / "LevelMode.json"));
-    scene["objects"].push_back({{"id", 999999},
-                                {"name", "HudScreenFixture"},
-                                {"components", json::array({{{"type", "HudScreenFixture"},
-                                                             {"fields", {{"screen", screen}}}}})}});
-    std::ofstream(assets / "scenes" / "LevelMode.json") << scene.dump();
-
-    // The language as the player chose it, in the store the run opens.
-    fs::path data = run / "data";
-    EXPECT_TRUE(engine::Settings::OpenFile(data.string()));
-    engine::Settings::SetString("_language", language);
-    engine::Settings::Close();
-    engine::Settings::UseMemory();
-
-    fs::path png = run / "shot.png", report = run / "report.json", logFile = run / "log.txt";
-    std::ostringstream cmd;
-    cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" << run / "config"
-        << " IRONPOST_ADS_LATENCY=0 '" << bin_ << "' --headless --scene LevelMode --seed 7"
-        << " --frames " << frames << " --width " << kWidth << " --height " << kHeight
-        << " --assets " << assets << " --data-dir " << data << " --screenshot " << png
-        << " --report " << report << " --log " << logFile << " > " << run / "out.txt"
-        << " 2>&1";
-    int rc = std::system(cmd.str().c_str());
+    testing_support::GameShot g = testing_support::TakeGameShot(dir_, name, run);
     Shot s;
-    EXPECT_EQ(rc, 0) << cmd.str();
-    EXPECT_TRUE(engine::LoadImageFile(png.string(), s.image)) << "no picture from " << name;
-    std::ifstream in(report);
-    if (in) s.report = json::parse(in, nullptr, false);
+    EXPECT_EQ(g.exitCode, 0) << g.command;
+    s.image = std::move(g.image);
+    EXPECT_GT(s.image.width, 0) << "no picture from " << name;
+    s.report = std::move(g.report);
     if (s.report.is_object() && s.report.contains("hud")) s.hud = s.report["hud"];
     EXPECT_TRUE(s.hud.is_object()) << "no hud section in the report of " << name;
-    if (const char* keep = std::getenv("HUD_SHOTS_DIR")) {
-      fs::create_directories(keep);
-      fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-      fs::copy_file(report, fs::path(keep) / (name + ".json"),
-                    fs::copy_options::overwrite_existing);
-    }
     return s;
   }
 
@@ -109,11 +66,6 @@ class HudScreenshotTest : public testing_support::EngineTest {
     return true;
   }
 
-  // Share of the element's rectangle whose pixels pass the test.
-  static float Coverage(const Shot& s, const float r[4], Pixel test) {
-    return testing_support::Coverage(s.image, r, test);
-  }
-
   // The element is on screen, its centre inside the region (fractions of the screen, y up),
   // and at least `share` of its rectangle shows the expected colour.
   static void ExpectDrawn(const Shot& s, const std::string& element, Pixel test, float share,
@@ -123,11 +75,9 @@ class HudScreenshotTest : public testing_support::EngineTest {
     float cx = (r[0] + r[2] / 2) / kWidth, cy = (r[1] + r[3] / 2) / kHeight;
     EXPECT_TRUE(cx >= rx0 && cx <= rx1 && cy >= ry0 && cy <= ry1)
         << element << " centred at (" << cx << ", " << cy << ") of the screen";
-    EXPECT_GE(Coverage(s, r, test), share) << element << " is not drawn where the layout puts it";
+    EXPECT_GE(testing_support::Coverage(s.image, r, test), share)
+        << element << " is not drawn where the layout puts it";
   }
-
-  std::string bin_;
-  fs::path dir_;
 };
 
 class HudScreenshots : public HudScreenshotTest, public testing::WithParamInterface<const char*> {};
