@@ -168,6 +168,8 @@ def setting_panel():
     d = Doc()
     root = d.add("SettingPanel", None, stretch(), [None, None])
 
+    marks = {}
+
     def extra(box):
         lang = row(d, box, "LanguageRow", "ui/Globe", "settings_language")
         for k, (code, shown, font) in enumerate([("En", "English", FONT_EN), ("Fa", "ﯽﺳﺭﺎﻓ", FONT_FA)]):
@@ -178,9 +180,13 @@ def setting_panel():
             d.add("Text", b, stretch(inset=(10, 6, 10, 6)),
                   [text(shown, 44, WHITE, font=font, best=True),
                    {"type": "TextTranslator", "fields": {"translate": False}}])
+            # The language in force is underlined.
+            marks[code] = d.add("Current", b, at((0.5, 0), (0, 8), (150, 8), (0.5, 0)),
+                                [image(ROUNDED, GOLD, sliced=True)], active=False)
 
     safe, box, fields = settings_box(d, root, "SettingPanel", "ui/Settings", "settings_title",
                                      lambda r: [call(r, "SettingPanel", "OnBackButton")], extra)
+    fields.update({"englishMark": ref(marks["En"]), "farsiMark": ref(marks["Fa"])})
     put(d, root, {"type": "SettingPanel", "fields": fields})
     put(d, root, safe_area([safe]))
     finish(d)

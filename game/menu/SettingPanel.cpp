@@ -18,6 +18,19 @@ void SettingPanel::Awake() {
   RefreshCanvas();
 }
 
+void SettingPanel::Fields(engine::FieldVisitor& v) {
+  SettingsPanelBase::Fields(v);
+  v("englishMark", englishMark);
+  v("farsiMark", farsiMark);
+}
+
+void SettingPanel::RefreshCanvas() {
+  SettingsPanelBase::RefreshCanvas();
+  bool english = GameMultiLang::IsEnglish();
+  if (englishMark) englishMark->SetActive(english);
+  if (farsiMark) farsiMark->SetActive(!english);
+}
+
 void SettingPanel::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }

@@ -31,7 +31,7 @@ class SettingsPanelBase : public engine::Component {
 
   // The toggles and the slider show the saved choices (without calling their handlers); the
   // mixers follow the saved flags.
-  void RefreshCanvas();
+  virtual void RefreshCanvas();
   // Saved isMusicOn = the toggle's state; the music mixer on or off; the music source restarts.
   void OnMusicChanged(engine::ui::Toggle* toggle);
   // Saved isSFXOn = the toggle's state; the effects mixer on or off.

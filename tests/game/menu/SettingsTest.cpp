@@ -102,8 +102,11 @@ TEST_F(SettingsTest, TheLanguageButtonsSwitchAndReloadTheMenu) {
   RunFrames(2);
   EXPECT_TRUE(Shown(menu().titelFarsi));
   EXPECT_FALSE(Shown(menu().titleEnglish));
+  SettingPanel& again = OpenSettings();
+  EXPECT_TRUE(Shown(again.farsiMark)) << "the language in force is marked";
+  EXPECT_FALSE(Shown(again.englishMark));
   // And back.
-  menu().settingPanel->GetComponent<SettingPanel>()->OnLanguageChanged("En");
+  again.OnLanguageChanged("En");
   RunFrames(3);
   EXPECT_TRUE(Shown(menu().titleEnglish));
   // A code that is no language changes nothing.
