@@ -100,7 +100,7 @@ bool MoreGamePupUp::ParseGameList(const std::string& text, std::vector<MoreGameD
                                   std::vector<MoreGameData>& bazar, std::string& error) {
   nlohmann::json doc;
   if (!engine::ParseJson(text, doc, error) || !doc.is_object()) {
-    error = error.empty() ? "not a JSON object" : "not valid JSON (" + error + ")";
+    error = "not a JSON object" + (error.empty() ? std::string() : " (" + error + ")");
     return false;
   }
   return ParseList(doc, "playstore", playstore, error) && ParseList(doc, "myket", myket, error) &&

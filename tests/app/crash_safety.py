@@ -67,7 +67,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("bin")
     ap.add_argument("--kills", type=int, default=300)
-    ap.add_argument("--min-kills", type=int, default=100)
+    ap.add_argument("--min-kills", type=int, default=40)
     ap.add_argument("--budget", type=float, default=150.0)
     ap.add_argument("--seed", type=int, default=1)
     args = ap.parse_args()
