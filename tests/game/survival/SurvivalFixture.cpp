@@ -61,7 +61,8 @@ void SurvivalTest::StartNewGame() {
   else
     ui().OnTapToPlay();
   ASSERT_TRUE(RunUntil([this] { return !gm().InCameraView(); }, 10));
-  RunFrames(2);
+  // The real camera's blend back to the sniper's view.
+  RunSeconds(0.5f);
 }
 
 std::vector<game::zombieManager*> SurvivalTest::LivingZombies() {
