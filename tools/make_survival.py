@@ -4,14 +4,13 @@ on a watchtower above a village square with houses, spawn places for zombies and
 first-aid helicopter's route, cameras, the day-and-night cycle and the services), the templates
 it clones (assets/prefabs/survival/: three zombie variants, the hostage, the visible bullet), its
 sky material and its sound recipes. The HUD is tools/make_survival_hud.py's template, nested
-here. Run from anywhere; the output is committed."""
+here. Run from anywhere; the output is committed (--out DIR writes elsewhere)."""
 import json
-import math
-import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from content import (Layer, NavKind, NavShape, ParticleShape, SimulationSpace, arguments, path,
+                     ref, write_objects)
 
-IGNORE_RAYCAST = 2  # the engine's layer the aim ray does not see
+IGNORE_RAYCAST = Layer.IgnoreRaycast  # the aim ray does not see it
 
 # Where things are (metres; +Z is the way the sniper looks at the start).
 POST = (0, 13.6, -22)  # the sniper's eye, on the watchtower
@@ -66,20 +65,8 @@ class Doc:
             c["fields"] = fields
         self.objects[oid - 1]["components"].append(c)
 
-    def write(self, path):
-        full = os.path.join(ROOT, path + ".json")
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as f:
-            f.write('{"objects": [\n')
-            f.write(",\n".join("  " + json.dumps(o, ensure_ascii=False) for o in self.objects))
-            f.write("\n]}\n")
-
-
-def ref(oid, component=None):
-    r = {"ref": oid}
-    if component:
-        r["component"] = component
-    return r
+    def write(self, template):
+        write_objects(template + ".json", self.objects, ensure_ascii=False)
 
 
 def mesh(prim, color=None, material=None):
@@ -92,7 +79,8 @@ def mesh(prim, color=None, material=None):
 
 
 def obstacle(size=(1, 1, 1)):
-    return {"type": "NavMeshGeometry", "fields": {"kind": 1, "shape": 0, "size": list(size)}}
+    return {"type": "NavMeshGeometry", "fields": {"kind": NavKind.Obstacle, "shape": NavShape.Box,
+                                                  "size": list(size)}}
 
 
 def box_collider(size=(1, 1, 1), center=(0, 0, 0), trigger=False):
@@ -106,10 +94,8 @@ def gradient(*keys):
     return {"keys": [{"time": t, "color": c} for t, c in keys]}
 
 
-def write_json(path, value):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
+def write_json(rel, value):
+    with open(path(rel), "w", encoding="utf-8") as f:
         json.dump(value, f, indent=2)
         f.write("\n")
 
@@ -272,9 +258,9 @@ def hostage():
         {"type": "ParticleSystem", "fields": {
             "main": {"duration": 0.5, "looping": False, "startLifetime": 0.7, "startSpeed": 3,
                      "startSize": 0.25, "startColor": "#FF5A3C", "gravityModifier": 0.3,
-                     "maxParticles": 60, "simulationSpace": 1, "playOnAwake": False},
+                     "maxParticles": 60, "simulationSpace": SimulationSpace.World, "playOnAwake": False},
             "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]},
-            "shape": {"shapeType": 1, "radius": 0.4},
+            "shape": {"shapeType": ParticleShape.Sphere, "radius": 0.4},
             "colorOverLifetime": {"enabled": True, "startColor": "#FFFFFFFF",
                                   "endColor": "#FFFFFF00"}}}])
     d.objects[root - 1]["components"].append({"type": "HostageManager", "fields": {
@@ -290,9 +276,9 @@ def bullet():
     d.add("Trail", root, components=[{"type": "ParticleSystem", "fields": {
         "main": {"duration": 1, "looping": True, "startLifetime": 0.35, "startSpeed": 0,
                  "startSize": 0.05, "startColor": "#FFE6A8", "maxParticles": 80,
-                 "simulationSpace": 1},
+                 "simulationSpace": SimulationSpace.World},
         "emission": {"rateOverTime": 120},
-        "shape": {"shapeType": 1, "radius": 0.01},
+        "shape": {"shapeType": ParticleShape.Sphere, "radius": 0.01},
         "colorOverLifetime": {"enabled": True, "startColor": "#FFFFFFC0",
                               "endColor": "#FFFFFF00"}}}])
     d.write("prefabs/survival/Bullet")
@@ -403,7 +389,7 @@ def scene(zombie_paths):
         "type": "Directional", "color": "#000000", "intensity": 0.6}}])
     d.add("Ground", world, pos=(0, 0, 30), scale=(18, 1, 18),
           components=[mesh("Plane", "#66784A"), {"type": "NavMeshGeometry", "fields": {
-              "kind": 0, "shape": 1, "size": [10, 0, 10]}},
+              "kind": NavKind.Walkable, "shape": NavShape.Plane, "size": [10, 0, 10]}},
               box_collider((10, 0.02, 10), (0, -0.01, 0))])
     d.add("Square", world, pos=(0, 0.02, 26), scale=(3.6, 1, 3.6),
           components=[mesh("Plane", "#8C8472")])
@@ -453,9 +439,9 @@ def scene(zombie_paths):
     blood = d.add("Blood", pos=(0, -50, 0), components=[{"type": "ParticleSystem", "fields": {
         "main": {"duration": 0.4, "looping": False, "startLifetime": 0.8, "startSpeed": 2.5,
                  "startSize": 0.18, "startColor": "#9E1B1B", "gravityModifier": 0.8,
-                 "maxParticles": 80, "simulationSpace": 1, "playOnAwake": False},
+                 "maxParticles": 80, "simulationSpace": SimulationSpace.World, "playOnAwake": False},
         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]},
-        "shape": {"shapeType": 1, "radius": 0.2},
+        "shape": {"shapeType": ParticleShape.Sphere, "radius": 0.2},
         "colorOverLifetime": {"enabled": True, "startColor": "#FFFFFFFF",
                               "endColor": "#FFFFFF00"}}}])
     follow = d.add("FollowCam", pos=POST, active=False, components=[
@@ -548,12 +534,14 @@ def scene(zombie_paths):
     d.add("GameModeManager", components=[{"type": "GameModeManager",
                                           "fields": {"currentGameMode": 1}}])
     for path in ("prefabs/services/AudioManager", "prefabs/services/GameMultiLang",
-                 "prefabs/services/StartPlugin", "prefabs/services/AdManager"):
+                 "prefabs/services/StartPlugin", "prefabs/services/AdManager",
+                 "prefabs/services/APIManager"):
         d.nest(path)
     d.write("scenes/SurvivalMode")
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     sounds()
     materials()
     paths = [zombie(name, *values) for name, values in ZOMBIES.items()]

@@ -2,19 +2,16 @@
 """Writes the survival mode's screen: the template assets/prefabs/ui/SurvivalHud.json (guide,
 start panel, saved-run panel, HUD, scope overlay, pause, game over, leaderboard panel) and its
 sprites assets/ui/survival/*.png (scope, heart, skull, cartridge, hostage, warning, first aid,
-helicopter, zoom in and out, home). Shapes, layout helpers and the PNG writer are the campaign
-HUD's (make_hud.py, make_ui_sprites.py). Run from anywhere; the output is committed. Layout
-units are the canvas's (1920x1080 reference); what a player reads or touches sits inside the safe
-area."""
+helicopter, zoom in and out, home). Shapes and layout helpers are the campaign HUD's
+(make_hud.py, make_ui_sprites.py). Run from anywhere; the output is committed (--out DIR writes
+elsewhere). Layout units are the canvas's (1920x1080 reference); what a player reads or touches
+sits inside the safe area."""
 import math
-import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_hud as H  # noqa: E402
-import make_ui_sprites as S  # noqa: E402
+import make_hud as H
+import make_ui_sprites as S
+from content import arguments, write_png
 
-OUT = os.path.join(S.OUT, "survival")
 W = S.W
 
 RED = "#D8433BFF"
@@ -95,10 +92,9 @@ def scope_sprite(size):
 
 
 def write_sprites():
-    os.makedirs(OUT, exist_ok=True)
     for name, (size, layers) in icon_sprites().items():
-        S.write_png(os.path.join(OUT, name + ".png"), size, size, S.render(size, layers))
-    S.write_png(os.path.join(OUT, "Scope.png"), 512, 512, scope_sprite(512))
+        write_png("ui/survival/%s.png" % name, size, size, S.render(size, layers))
+    write_png("ui/survival/Scope.png", 512, 512, scope_sprite(512))
 
 
 # ---- the HUD ---------------------------------------------------------------------------------
@@ -296,18 +292,8 @@ def survival_hud():
     icon_button(d, "LeaderboardButton", buttons, at(CENTER, (250, 0), (200, 120)), "ui/Trophy",
                 H.GOLD, [me("OnLeaderboardButton")], icon_color=H.PANEL_SOLID)
 
-    # The board's own panel: the score handed over, until the online board fills it.
-    board = d.add("Leaderboard", root, stretch(), active=False)
-    backdrop(d, "Dim", board)
-    bbox = title_box(board, "Box", (900, 560), H.GOLD, "ui/Trophy")
-    label(d, "Title", bbox, at((0.5, 1), (0, -110), (800, 90)), "survival_leaderboard",
-          "LEADERBOARD", 64, H.GOLD)
-    label(d, "YourKills", bbox, at(CENTER, (0, 20), (700, 80)), "survival_your_kills",
-          "Your kills", 50, "#B8C4DDFF")
-    board_kills = d.add("Score", bbox, at(CENTER, (0, -70), (400, 110)),
-                        [text("0", 90, H.WHITE)])
-    icon_button(d, "CloseButton", bbox, at((1, 1), (-20, -20), (100, 100)), "ui/Close", H.GREY,
-                [H.set_active(board, False)])
+    # The online board (tools/make_leaderboard.py), over everything.
+    board = d.nest("prefabs/ui/Leaderboard", root, active=False)
 
     ui.update({
         "timerText": ref(timer_text, "Text"), "fillHealth": ref(fill, "Image"),
@@ -318,12 +304,13 @@ def survival_hud():
         "totalKillEndText": ref(kill_end, "Text"), "timeEndText": ref(time_end, "Text"),
         "gameOverPanel": ref(over), "pausePanel": ref(pause), "guidPanel": ref(guide),
         "helthIcon": ref(aid_icon), "leaderboard": ref(board), "continueButton": ref(revive),
-        "savedKillText": ref(saved_kills, "Text"), "leaderboardScore": ref(board_kills, "Text")})
+        "savedKillText": ref(saved_kills, "Text")})
     d.objects[root - 1]["components"][2] = {"type": "SurvivalUI", "fields": ui}
     d.write("prefabs/ui/SurvivalHud.json")
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     write_sprites()
     survival_hud()
 

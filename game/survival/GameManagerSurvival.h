@@ -92,7 +92,8 @@ class GameManagerSurvival : public hub::ModeHub {
   // can. Checks the record's survival fields only.
   static std::string CheckSavedRun(const GameData& data, int spawnPlaces);
 
-  // The hub: a run in play or lost; no one shoots at the sniper; the revive is RevivePlayer.
+  // The hub: a run in play or lost; no one shoots at the sniper; the revive is RevivePlayer;
+  // the survival leaderboard.
   Phase CurrentPhase() const override { return over_ ? Phase::lost : Phase::fighting; }
   Exposure PlayerExposure() const override { return Exposure::none; }
   engine::Transform* PlayerTarget() const override;
@@ -102,6 +103,8 @@ class GameManagerSurvival : public hub::ModeHub {
   bool CoinReward(int, engine::Component&) override { return false; }
   void CamShake() override {}
   std::optional<float> EnemyBarYaw() const override { return std::nullopt; }
+  // The run's kills go to the survival board.
+  Board LeaderboardBoard() const override { return Board::survival; }
   engine::Component* EnemyBehaviour(engine::Component*, engine::Component*) const override {
     return nullptr;
   }

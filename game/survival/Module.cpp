@@ -1,6 +1,5 @@
 #include "game/survival/Module.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiEvent.h"
 #include "game/survival/AudioManagerSurvival.h"
@@ -10,7 +9,6 @@
 #include "game/survival/HelecopterManager.h"
 #include "game/survival/HostageManager.h"
 #include "game/survival/PlayerManager.h"
-#include "game/survival/SurvivalLeaderboard.h"
 #include "game/survival/SurvivalReport.h"
 #include "game/survival/SurvivalScreenFixture.h"
 #include "game/survival/SurvivalUI.h"
@@ -58,7 +56,6 @@ void InstallSurvival() {
   UiMethods::Register<GameManagerSurvival>("GameManagerSurvival", "OnHostageItem",
                                            &GameManagerSurvival::OnHostageItem);
   InstallSurvivalReport();
-  engine::Engine::AddHook(engine::Engine::Phase::Reset, [] { SurvivalLeaderboard::Clear(); });
 }
 
 }  // namespace game

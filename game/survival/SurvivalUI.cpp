@@ -8,9 +8,9 @@
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
+#include "game/services/LeaderboardCanvas.h"
 #include "game/survival/GameManagerSurvival.h"
 #include "game/survival/PlayerManager.h"
-#include "game/survival/SurvivalLeaderboard.h"
 
 namespace game {
 
@@ -46,7 +46,6 @@ void SurvivalUI::Fields(engine::FieldVisitor& v) {
   v("leaderboard", leaderboard);
   v("continueButton", continueButton);
   v("savedKillText", savedKillText);
-  v("leaderboardScore", leaderboardScore);
 }
 
 void SurvivalUI::Show(const engine::Ref<Object>& o, bool on) {
@@ -163,11 +162,9 @@ void SurvivalUI::OnMenuButton() {
 }
 
 void SurvivalUI::OnLeaderboardButton() {
-  Show(leaderboard, true);
+  // Shows the board after handing over the run's kills as this mode's score.
   GameManagerSurvival* gm = Gm();
-  int kills = gm ? gm->totalKill : 0;
-  if (leaderboardScore) leaderboardScore->text = std::to_string(kills);
-  SurvivalLeaderboard::Submit(kills);
+  Leaderboard::LeaderboardCanvas::OpenFor(leaderboard.get(), gm ? gm->totalKill : 0);
 }
 
 void SurvivalUI::OnHostageItem(int index) {

@@ -42,10 +42,8 @@ class SurvivalUI : public engine::Component {
   engine::Ref<engine::Object> helthIcon;
   engine::Ref<engine::Object> leaderboard;
   engine::Ref<engine::Object> continueButton;
-  // Beyond the panels above (optional): the kills of the saved run on its panel, and the score
-  // the leaderboard panel was opened with.
+  // Beyond the panels above (optional): the kills of the saved run on its panel.
   engine::Ref<engine::ui::Text> savedKillText;
-  engine::Ref<engine::ui::Text> leaderboardScore;
 
   void Awake() override;
   void OnDestroy() override;

@@ -5,9 +5,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
+#include "game/services/APIManager.h"
+#include "game/services/LeaderboardCanvas.h"
 #include "game/survival/DayAndNightCycle.h"
 #include "game/survival/HelecopterManager.h"
-#include "game/survival/SurvivalLeaderboard.h"
 #include "tests/game/survival/SurvivalFixture.h"
 
 namespace survival_test {
@@ -55,19 +56,20 @@ TEST_F(SurvivalTest, TheFirstGameOverOffersTheReviveAloneAndTheSecondOnlyTheOthe
   EXPECT_TRUE(gm().IsOver());
 }
 
-TEST_F(SurvivalTest, TheLeaderboardButtonHandsOverTheKillCount) {
+TEST_F(SurvivalTest, TheLeaderboardButtonOpensTheBoardForTheSurvivalScore) {
   SeenGuide();
   LoadScene();
   StartNewGame();
+  EXPECT_EQ(gm().LeaderboardBoard(), game::hub::ModeHub::Board::survival);
   gm().totalKill = 57;
   LoseTheRun(gm(), ui());
   RunSeconds(2.6f);
-  int before = game::SurvivalLeaderboard::submissions();
+  ASSERT_TRUE(game::Leaderboard::APIManager::Instance);
   ui().OnLeaderboardButton();
   EXPECT_TRUE(Shown(ui().leaderboard));
-  EXPECT_EQ(game::SurvivalLeaderboard::submissions(), before + 1);
-  EXPECT_EQ(game::SurvivalLeaderboard::lastScore(), 57);
-  EXPECT_EQ(ui().leaderboardScore->text, "57");
+  EXPECT_TRUE(game::Leaderboard::LeaderboardCanvas::Instance);
+  // No service is configured here: the board stays empty, with its one line.
+  EXPECT_TRUE(log.Contains("no service is configured"));
 }
 
 TEST_F(SurvivalTest, RetryEndsTheSavedRunSoTheNextVisitShowsTheStartPanel) {
