@@ -161,6 +161,7 @@ ZOMBIES = {
     "Runner": (1.9, 1.72, 0.85, "#B5C99A", "#7A3B32", "#3B4A5A"),
     "Brute": (1.05, 1.95, 1.3, "#8FAE7E", "#4E5E3A", "#3A342E"),
 }
+GROANS = ["Audio/Survival/Groan0", "Audio/Survival/Groan1", "Audio/Survival/Groan2"]
 ZOMBIE_STATES = [
     {"name": "idle", "length": 1.6, "loop": True},
     {"name": "walk", "length": 1.2, "loop": True},
@@ -229,7 +230,7 @@ def zombie(name, speed, height, bulk, skin, shirt, pants):
         "deathAnimationKey": ["death0", "death1"], "attackAnimationKey": "attack",
         "runAnimationKey": "run", "walkAnimationKey": "walk", "armCollider": arms,
         "zombieAudio": ref(voice, "AudioSource"),
-        "audios": ["Audio/Survival/Groan0", "Audio/Survival/Groan1", "Audio/Survival/Groan2"]}})
+        "audios": GROANS}})
     objs.append({"type": "Animator", "fields": {"defaultState": "idle", "states": ZOMBIE_STATES}})
     objs.append({"type": "NavMeshAgent", "fields": {
         "speed": speed, "acceleration": 8, "angularSpeed": 360, "stoppingDistance": 0.3,
@@ -529,7 +530,7 @@ def scene(zombie_paths):
         sources[name] = ref(d.add(name, sfx, components=[{"type": "AudioSource", "fields": {
             "playOnAwake": False, "outputAudioMixerGroup": "Sound/SFX", "clip": clip,
             "volume": volume}}]), "AudioSource")
-    d.comp(sfx, "AudioManagerSurvival", sources)
+    d.comp(sfx, "AudioManagerSurvival", dict(sources, preload=GROANS))
     # The long-lived services, for a scene started on its own; the first copies win.
     d.add("GameModeManager", components=[{"type": "GameModeManager",
                                           "fields": {"currentGameMode": 1}}])

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/CampaignBot.h"
+#include "app/autoplay/HunterBot.h"
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -82,8 +83,9 @@ int ShippedLevels() {
 
 bool Start(const Options& o) {
   if (o.autoplay.empty()) return true;
+  if (o.autoplay == "hunter") return StartHunter(o);
   if (o.autoplay != "campaign") {
-    engine::Log::Error("autoplay: unknown mode '" + o.autoplay + "' (known: campaign)");
+    engine::Log::Error("autoplay: unknown mode '" + o.autoplay + "' (known: campaign, hunter)");
     return false;
   }
   CampaignConfig config;

@@ -10,6 +10,7 @@ void AudioManagerSurvival::Fields(engine::FieldVisitor& v) {
   v("Reload", Reload);
   v("ZombieDeath", ZombieDeath);
   v("SlowMotion", SlowMotion);
+  v("preload", preload);
 }
 
 void AudioManagerSurvival::Awake() {
@@ -26,6 +27,10 @@ void AudioManagerSurvival::OnDestroy() {
 
 void AudioManagerSurvival::Start() {
   if (AudioManager* a = AudioManager::instance.get()) a->PlayMusic(a->forest);
+  // Sounds are rendered from their recipes on first use: a hitch mid-fight otherwise.
+  for (const auto& s : {Shoot, Reload, ZombieDeath, SlowMotion})
+    if (s) s->clip.get();
+  for (const auto& clip : preload) clip.get();
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #pragma once
 // The survival scene's own sound sources; it starts the survival music when the scene starts.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
@@ -14,6 +18,9 @@ class AudioManagerSurvival : public engine::Component {
   engine::Ref<engine::AudioSource> Reload;
   engine::Ref<engine::AudioSource> ZombieDeath;
   engine::Ref<engine::AudioSource> SlowMotion;
+  // Beyond the sources: clips the scene's templates play (the zombies' groans), made ready
+  // when the scene starts rather than at their first use in play.
+  std::vector<engine::Asset<engine::AudioClip>> preload;
 
   void Awake() override;
   void OnDestroy() override;

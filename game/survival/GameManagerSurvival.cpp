@@ -210,6 +210,8 @@ void GameManagerSurvival::NewGame() {
 
 void GameManagerSurvival::LoadData() {
   GameData& data = *SaveLoadSystem::Instance()->Data;
+  restoredRecord_ = data.DataKeeper();
+  restored_ = true;
   isTimeCount = true;
   over_ = false;
   totalKill = data.GetTotalZombieKill();
@@ -250,6 +252,7 @@ void GameManagerSurvival::SaveData() {
   data.SetDifficultySpeedValue(difficultySpeed);
   data.SetDifficultyZomvbieValue(difficultyZombie);
   save->SaveData();
+  Log::Info("Survival: run saved at " + std::to_string(totalKill) + " kills");
 }
 
 void GameManagerSurvival::SetDifficulty() {

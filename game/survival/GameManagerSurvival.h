@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/hub/ModeHub.h"
+#include "game/save/DataKeeper.h"
 
 namespace game {
 
@@ -87,6 +88,8 @@ class GameManagerSurvival : public hub::ModeHub {
   bool InCameraView() const;
   // Whether the record's suspended run was refused at this scene's start (logged once).
   bool refusedSavedRun() const { return refusedSavedRun_; }
+  // The record as LoadData found it (null unless this scene continued a saved run).
+  const DataKeeper* restored() const { return restored_ ? &restoredRecord_ : nullptr; }
 
   // Why a saved run cannot be played in a scene with `spawnPlaces` hostage places: empty when it
   // can. Checks the record's survival fields only.
@@ -122,6 +125,8 @@ class GameManagerSurvival : public hub::ModeHub {
 
   bool over_ = false;
   bool refusedSavedRun_ = false;
+  bool restored_ = false;
+  DataKeeper restoredRecord_;
   int hostageViews_ = 0;
   bool helicopterView_ = false;
   std::string shownTime_;

@@ -143,6 +143,7 @@ void PlayerManager::Shoot() {
   Vec3 from = bulletInitialPos ? bulletInitialPos->position() : transform().position();
   Object* b = engine::Instantiate(bullet, from, turn);
   if (firstAid) {
+    ++hits_;
     if (HelecopterManager::Instance) HelecopterManager::Instance->GetHelth();
     ZoomOut();
   }
@@ -150,6 +151,7 @@ void PlayerManager::Shoot() {
       chosenEnemy ? chosenEnemy->gameObject()->GetComponentInParent<zombieManager>() : nullptr;
   bool killedNow = false;
   if (z && z->health > 0) {
+    ++hits_;
     z->GetDamage();
     if (z->health > 0) {
       PlayBlood(raycastHit);

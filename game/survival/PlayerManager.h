@@ -78,8 +78,10 @@ class PlayerManager : public engine::Component {
   void Turn(engine::Vec2 d);
   // The scope is up (the overlay shows).
   bool scoped() const;
-  // Shots fired, and second hits that ended in slow motion, in this scene.
+  // Shots fired, shots that hit a zombie or the crate, and second hits that ended in slow
+  // motion, in this scene.
   int shots() const { return shots_; }
+  int hits() const { return hits_; }
   int slowMotionKills() const { return slowMotionKills_; }
 
   void Fields(engine::FieldVisitor& v) override;
@@ -95,6 +97,7 @@ class PlayerManager : public engine::Component {
   bool pendingShowSnipe_ = false;
   bool zooming_ = false;  // the rifle is on its way to the eye
   int shots_ = 0;
+  int hits_ = 0;
   int slowMotionKills_ = 0;
 };
 
