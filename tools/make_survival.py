@@ -196,7 +196,7 @@ def zombie(name, speed, height, bulk, skin, shirt, pants):
 
     # Eyes that glow: a zombie is found by night as well.
     for x in (-0.055, 0.055):
-        attach("Eye", "Head", (x * s, 0.05 * s, 0.1 * s), (0.045 * s, 0.035 * s, 0.02), "Sphere",
+        attach("Eye", "Head", (x * s, 0.05 * s, 0.1 * s), (0.07 * s, 0.05 * s, 0.03), "Sphere",
                material="materials/survival/ZombieEyes")
     cloths = [
         attach("Rags", "Spine", (0, 0.15 * s, 0), (0.42 * bulk, 0.34 * s, 0.26 * bulk), "Cube",
@@ -272,7 +272,7 @@ def hostage():
 def bullet():
     d = Doc()
     root = d.add("Bullet", components=[{"type": "BulletManager"}])
-    d.add("Slug", root, rot=(90, 0, 0), scale=(0.05, 0.09, 0.05),
+    d.add("Slug", root, rot=(90, 0, 0), scale=(0.035, 0.1, 0.035),
           components=[mesh("Capsule", material="materials/survival/Tracer")])
     d.add("Trail", root, components=[{"type": "ParticleSystem", "fields": {
         "main": {"duration": 1, "looping": True, "startLifetime": 0.35, "startSpeed": 0,
@@ -387,7 +387,7 @@ def scene(zombie_paths):
     sun = d.add("Sun", rot=(60, 0, 0), components=[{"type": "Light", "fields": {
         "type": "Directional", "color": "#FFF2DC", "intensity": 0.95}}])
     moon = d.add("Moon", rot=(55, -40, 0), components=[{"type": "Light", "fields": {
-        "type": "Directional", "color": "#000000", "intensity": 0.6}}])
+        "type": "Directional", "color": "#000000", "intensity": 0.85}}])
     d.add("Ground", world, pos=(0, 0, 30), scale=(18, 1, 18),
           components=[mesh("Plane", "#66784A"), {"type": "NavMeshGeometry", "fields": {
               "kind": NavKind.Walkable, "shape": NavShape.Plane, "size": [10, 0, 10]}},
@@ -447,7 +447,7 @@ def scene(zombie_paths):
                               "endColor": "#FFFFFF00"}}}])
     follow = d.add("FollowCam", pos=POST, active=False, components=[
         {"type": "VirtualCamera", "fields": {
-            "priority": 30, "bindingMode": 1, "followOffset": [0.25, 0.2, -1.2],
+            "priority": 30, "bindingMode": 1, "followOffset": [0.3, 0.12, -0.9],
             "followDamping": 0, "aimDamping": 0,
             "lens": {"fieldOfView": 45, "nearClipPlane": 0.05, "farClipPlane": 600}}}])
     hostage_cam = d.add("HostageCamera", pos=(POST[0], POST[1] + 2, POST[2] + 2), active=False,
@@ -469,7 +469,7 @@ def scene(zombie_paths):
     full = {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                 "sizeDelta": [0, 0]}}
     scope_tint = d.add("ScopeTint", effects, active=False, components=[
-        full, {"type": "Image", "fields": {"color": "#10301C30", "raycastTarget": False}}])
+        full, {"type": "Image", "fields": {"color": "#18402818", "raycastTarget": False}}])
     reload_fx = d.add("ReloadEffect", effects, active=False, components=[
         full, {"type": "Image", "fields": {"sprite": "ui/Vignette", "color": "#0A122A99",
                                            "raycastTarget": False}}])
@@ -491,18 +491,18 @@ def scene(zombie_paths):
     # A day lasts eight minutes: a long run sees the night come and go.
     cycle = d.add("DayAndNight", components=[{"type": "DayAndNightCycle", "fields": {
         "timeOfDay": 9, "sun": ref(sun, "Light"), "sunRotationSpeed": 0.05,
-        "skyColor": gradient((0, "#26324F"), (0.22, "#2E3A5C"), (0.3, "#A88A7A"),
+        "skyColor": gradient((0, "#5E70A2"), (0.22, "#6072A4"), (0.3, "#A88A7A"),
                              (0.4, "#8FA3BF"), (0.7, "#8FA3BF"), (0.78, "#B07A5E"),
-                             (0.85, "#2E3A5C"), (1, "#26324F")),
-        "equatorColor": gradient((0, "#1E2840"), (0.22, "#243050"), (0.3, "#8A6A5A"),
+                             (0.85, "#6072A4"), (1, "#5E70A2")),
+        "equatorColor": gradient((0, "#48588A"), (0.22, "#4A5A8C"), (0.3, "#8A6A5A"),
                                  (0.4, "#767A78"), (0.7, "#767A78"), (0.78, "#8A5A44"),
-                                 (0.85, "#243050"), (1, "#1E2840")),
+                                 (0.85, "#4A5A8C"), (1, "#48588A")),
         "sunColor": gradient((0, "#000000"), (0.24, "#000000"), (0.28, "#FF9A5A"),
                              (0.36, "#FFF0D8"), (0.7, "#FFF0D8"), (0.76, "#FF8A4A"),
                              (0.8, "#000000"), (1, "#000000")),
         "moon": ref(moon, "Light"),
-        "moonColor": gradient((0, "#7A90C8"), (0.24, "#7A90C8"), (0.3, "#000000"),
-                              (0.74, "#000000"), (0.8, "#7A90C8"), (1, "#7A90C8")),
+        "moonColor": gradient((0, "#B4C6F2"), (0.24, "#B4C6F2"), (0.3, "#000000"),
+                              (0.74, "#000000"), (0.8, "#B4C6F2"), (1, "#B4C6F2")),
         "skyTopColor": gradient((0, "#0A1230"), (0.22, "#121C40"), (0.3, "#5C6FA8"),
                                 (0.4, "#3D6FC2"), (0.7, "#3D6FC2"), (0.78, "#4A4C8A"),
                                 (0.85, "#121C40"), (1, "#0A1230")),

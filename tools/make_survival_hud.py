@@ -53,40 +53,38 @@ def icon_sprites():
     return s
 
 
-def scope_sprite(size):
-    """The scope: a clear disc with a thin reticle and mil dots, black outside, soft edges."""
+def scope_sprite(size, reticle):
+    """The scope in two layers: the mask (reticle False), black outside the lens with a soft rim
+    and the four thick posts; the reticle (True), its thin lines, mil dots and centre in white
+    for the HUD to tint."""
     px = bytearray(size * size * 4)
     r_lens = 0.94
+    pix = 2.0 / size
     for j in range(size):
         for i in range(size):
             x = (i + 0.5) / size * 2 - 1
             y = 1 - (j + 0.5) / size * 2
             d = math.hypot(x, y)
-            pix = 2.0 / size
-            # Outside the lens: black, the rim soft over a few pixels.
-            a = min(1.0, max(0.0, (d - r_lens) / (pix * 3) + 0.5))
-            col = 0
-            # Inner shadow near the rim.
-            a = max(a, min(1.0, max(0.0, (d - 0.78) / 0.16)) ** 2 * 0.55)
-            # The reticle: thin lines, thick towards the rim, a gap in the middle.
             ax, ay = abs(x), abs(y)
-            thin = pix * 1.2
-            thick = pix * 5
-            line = 0.0
-            if ay < (thick if ax > 0.55 else thin) and ax > 0.035 and d < r_lens:
-                line = 1.0
-            if ax < (thick if ay > 0.55 else thin) and ay > 0.035 and d < r_lens:
-                line = 1.0
-            for k in range(1, 5):
-                m = k * 0.11
-                if math.hypot(ax - m, ay) < pix * 3 or math.hypot(ax, ay - m) < pix * 3:
-                    line = 1.0
-            if math.hypot(x, y) < pix * 1.6:
-                line = 1.0
-            if line:
-                a = max(a, 0.92)
-                col = 12
+            inside = d < r_lens
+            if reticle:
+                thin = pix * 1.2
+                line = inside and ((ay < thin and 0.035 < ax <= 0.55) or
+                                   (ax < thin and 0.035 < ay <= 0.55))
+                for k in range(1, 5):
+                    m = k * 0.11
+                    line = line or math.hypot(ax - m, ay) < pix * 3 or math.hypot(ax, ay - m) < pix * 3
+                line = line or d < pix * 1.6
+                a = 1.0 if line else 0.0
+            else:
+                # Black outside, the rim soft over a few pixels, an inner shadow near it.
+                a = min(1.0, max(0.0, (d - r_lens) / (pix * 3) + 0.5))
+                a = max(a, min(1.0, max(0.0, (d - 0.78) / 0.16)) ** 2 * 0.55)
+                thick = pix * 5
+                if inside and ((ay < thick and ax > 0.55) or (ax < thick and ay > 0.55)):
+                    a = 0.95
             k4 = (j * size + i) * 4
+            col = 255 if reticle else 0
             px[k4:k4 + 4] = bytes((col, col, col, int(round(a * 255))))
     return px
 
@@ -94,7 +92,8 @@ def scope_sprite(size):
 def write_sprites():
     for name, (size, layers) in icon_sprites().items():
         write_png("ui/survival/%s.png" % name, size, size, S.render(size, layers))
-    write_png("ui/survival/Scope.png", 512, 512, scope_sprite(512))
+    write_png("ui/survival/Scope.png", 512, 512, scope_sprite(512, False))
+    write_png("ui/survival/ScopeReticle.png", 512, 512, scope_sprite(512, True))
 
 
 # ---- the HUD ---------------------------------------------------------------------------------
@@ -131,6 +130,9 @@ def survival_hud():
     aim = d.add("AimPanel", root, stretch(), active=False)
     d.add("Scope", aim, at(CENTER, (0, 0), (1080, 1080)),
           [image(sprite("Scope"), "#FFFFFFFF", aspect=True)])
+    # A lit reticle: it reads on a dark night as well as against the sky.
+    d.add("Reticle", aim, at(CENTER, (0, 0), (1080, 1080)),
+          [image(sprite("ScopeReticle"), "#FF4A2EE6", aspect=True)])
     for name, lo, hi, inset in [("MaskLeft", (0, 0), (0.5, 1), (0, 0, 540, 0)),
                                 ("MaskRight", (0.5, 0), (1, 1), (540, 0, 0, 0))]:
         d.add(name, aim, stretch(lo, hi, inset), [image(None, "#000000FF")])
@@ -224,9 +226,9 @@ def survival_hud():
     sbox = title_box(saved, "Box", (980, 640), H.GOLD, sprite("Skull"))
     label(d, "Title", sbox, at((0.5, 1), (0, -120), (880, 90)), "survival_saved_title",
           "A saved run is waiting", 58)
-    label(d, "KillsLabel", sbox, at(CENTER, (-90, 40), (300, 80)), "survival_kills", "Kills", 50,
+    label(d, "KillsLabel", sbox, at(CENTER, (-170, 40), (300, 80)), "survival_kills", "Kills", 50,
           "#B8C4DDFF", MR)
-    saved_kills = d.add("SavedKillText", sbox, at(CENTER, (80, 40), (260, 90)),
+    saved_kills = d.add("SavedKillText", sbox, at(CENTER, (150, 40), (260, 90)),
                         [text("0", 72, H.WHITE, ML)])
     cont = d.add("ContinueButton", sbox, at((0.5, 0), (-220, 50), (380, 130), (0.5, 0)),
                  [image(H.ROUNDED, H.GREEN, raycast=True, sliced=True),
@@ -270,13 +272,13 @@ def survival_hud():
     obox = title_box(over, "Box", (1000, 740), RED, sprite("Skull"))
     label(d, "Title", obox, at((0.5, 1), (0, -110), (900, 100)), "survival_game_over",
           "GAME OVER", 80, RED)
-    label(d, "TimeLabel", obox, at(CENTER, (-100, 140), (360, 80)), "survival_time", "Time", 50,
+    label(d, "TimeLabel", obox, at(CENTER, (-170, 140), (300, 80)), "survival_time", "Time", 50,
           "#B8C4DDFF", MR)
-    time_end = d.add("TimeEndText", obox, at(CENTER, (90, 140), (300, 90)),
+    time_end = d.add("TimeEndText", obox, at(CENTER, (150, 140), (260, 90)),
                      [text("0:00", 66, H.WHITE, ML)])
-    label(d, "KillsLabel", obox, at(CENTER, (-100, 40), (360, 80)), "survival_kills", "Kills", 50,
+    label(d, "KillsLabel", obox, at(CENTER, (-170, 40), (300, 80)), "survival_kills", "Kills", 50,
           "#B8C4DDFF", MR)
-    kill_end = d.add("TotalKillEndText", obox, at(CENTER, (90, 40), (300, 90)),
+    kill_end = d.add("TotalKillEndText", obox, at(CENTER, (150, 40), (260, 90)),
                      [text("0", 66, H.WHITE, ML)])
     revive = d.add("ContinueButton", obox, at(CENTER, (0, -120), (480, 140)),
                    [image(H.ROUNDED, H.GREEN, raycast=True, sliced=True),

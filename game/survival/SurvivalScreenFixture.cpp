@@ -84,6 +84,7 @@ void SurvivalScreenFixture::Fields(engine::FieldVisitor& v) {
   v("timeout", timeout);
   v("dayHour", dayHour);
   v("nightHour", nightHour);
+  v("scopeRange", scopeRange);
 }
 
 void SurvivalScreenFixture::Start() {
@@ -169,9 +170,17 @@ void SurvivalScreenFixture::Update() {
         return Finish();
       }
       if (screen == "gameover") {
+        // A few seconds of a run first, so the panel has a time to show.
+        if (stepTime_ < 8) return;
         gm->currentHit = gm->totalHit + 1;
         ui->SetFillHealth();
         return next();
+      }
+      if (scope || screen == "slowmo") {
+        // Near enough to fill some of the scope.
+        zombieManager* z = Target();
+        if (!z || glm::length(z->transform().position() - p->transform().position()) > scopeRange)
+          return;
       }
       if (gm->dayAndNight) {
         gm->dayAndNight->timeOfDay = screen == "night-scope" ? nightHour : dayHour;

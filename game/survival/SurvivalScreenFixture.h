@@ -20,6 +20,7 @@ class SurvivalScreenFixture : public engine::Component {
   float delay = 0.5f;  // real seconds after the scene starts before the first step
   float timeout = 60;  // real seconds before giving up (logged)
   float dayHour = 10, nightHour = 23;
+  float scopeRange = 62;  // metres: how near a zombie comes before the scope is raised on it
 
   void Start() override;
   void Update() override;
