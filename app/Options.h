@@ -21,6 +21,7 @@ struct Options {
   std::string skill = "default";
   bool watchAds = false;
   bool continueRun = false;  // the survival bot takes the saved run
+  bool noShop = false;
   int width = 1280;
   int height = 720;
 };

@@ -24,13 +24,19 @@ GENERATORS = [
     ["make_ui_sprites.py"],
     ["make_crosshair.py"],
     ["make_gun_icons.py"],
+    ["make_character_icons.py"],
+    ["make_shop.py"],
     ["make_survival.py"],
     ["make_survival_hud.py"],
     ["farsi.py", "--table"],
+    ["make_avatars.py"],
+    ["make_leaderboard.py"],
+    ["make_update_popup.py"],
 ]
 # Folders whose every file comes from a generator.
 OWNED = ["levels", "prefabs/enemies", "prefabs/vehicles", "prefabs/props",
-         "prefabs/weapons/icons", "ui", "prefabs/survival", "Audio/Survival", "materials/survival"]
+         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars", "prefabs/survival",
+         "Audio/Survival", "materials/survival"]
 
 
 def files_under(root):
