@@ -218,30 +218,4 @@ void HunterEyes::LookAtButtons(HunterSight& s) {
   lastButtons_ = s.buttons;
 }
 
-// ---- memory ---------------------------------------------------------------------------------
-
-namespace {
-constexpr double kSlack = 1e-6;  // frame times are sums of floats
-}
-
-void HunterMemory::Push(HunterSight s) {
-  if (!sights_.empty() && s.time < sights_.back().time) return;
-  double cutoff = s.time - delay_ + kSlack;
-  sights_.push_back(std::move(s));
-  size_t newestOld = 0;
-  for (size_t i = 0; i < sights_.size(); ++i)
-    if (sights_[i].time <= cutoff) newestOld = i;
-  if (newestOld > 0) sights_.erase(sights_.begin(), sights_.begin() + newestOld);
-}
-
-const HunterSight* HunterMemory::Recall(double now) const {
-  double cutoff = now - delay_ + kSlack;
-  const HunterSight* best = nullptr;
-  for (const auto& s : sights_) {
-    if (s.time > cutoff) break;
-    best = &s;
-  }
-  return best;
-}
-
 }  // namespace app::autoplay

@@ -71,17 +71,6 @@ class HunterEyes {
   std::vector<ButtonSight> lastButtons_;
 };
 
-// Sights in time order; the newest one at least `delay` old is the one acted on.
-class HunterMemory {
- public:
-  explicit HunterMemory(double delay) : delay_(delay) {}
-  void Push(HunterSight s);
-  const HunterSight* Recall(double now) const;
-  double delay() const { return delay_; }
-
- private:
-  double delay_;
-  std::deque<HunterSight> sights_;
-};
+using HunterMemory = SightMemory<HunterSight>;
 
 }  // namespace app::autoplay

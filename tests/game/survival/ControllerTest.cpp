@@ -305,6 +305,22 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
   }
 }
 
+TEST_F(SurvivalTest, AStoredRecordThatDoesNotReadStartsAfreshAndIsKeptAside) {
+  // Not JSON at all, and JSON cannot hold a NaN time of day: both unreadable.
+  for (const char* text :
+       {"{not json", R"({"isLoadData":true,"timeOfDay":NaN,"totalZombieKill":4})"}) {
+    SCOPED_TRACE(text);
+    engine::Settings::SetString(game::SaveLoadSystem::GAME_DATA_KEY, text);
+    game::SaveLoadSystem::Instance()->LoadData();
+    LoadScene();
+    EXPECT_TRUE(Shown(ui().guidPanel));
+    EXPECT_EQ(engine::Settings::GetString(game::SaveLoadSystem::CORRUPT_KEY), text);
+    ui().OnGuidPanel();
+    EXPECT_EQ(gm().hostagePoint.size(), 1u);
+    EXPECT_EQ(gm().totalKill, 0);
+  }
+}
+
 TEST_F(SurvivalTest, AGoodSavedRunPassesTheCheck) {
   game::GameData g;
   g.SetIsLoadData(true);

@@ -5,17 +5,13 @@
 // the run's report (where the layout put each element, where the zombies stand); the first
 // visit's guide in Farsi too. SURVIVAL_SHOTS_DIR keeps the pictures and reports for a person to
 // look at (tests/app/survival_screenshots.sh).
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/content/Settings.h"
-#include "engine/render/ImageIO.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameShot.h"
 
 namespace survival_test {
 namespace {
@@ -26,11 +22,6 @@ using nlohmann::json;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-std::string BinaryPath() {
-  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
-  return fs::exists("app/ironpost") ? "app/ironpost" : "";
-}
-
 struct Shot {
   engine::Image image;
   json screen;  // the fixture's report section
@@ -38,68 +29,37 @@ struct Shot {
 
 float Luma(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
 
-class SurvivalScreenshotTest : public testing_support::EngineTest {
+class SurvivalScreenshotTest : public testing_support::GameShotTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    bin_ = BinaryPath();
-    if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
-    dir_ = fs::temp_directory_path() / ("ironpost-survival-shots-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::Settings::UseMemory();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   Shot Take(const std::string& screen, const std::string& language, bool seenGuide = true) {
     std::string name = screen + "-" + language;
-    fs::path run = dir_ / name;
-    fs::path assets = run / "assets";
-    fs::create_directories(run);
-    fs::copy(testing_support::AssetsDir(), assets, fs::copy_options::recursive);
-    json scene = json::parse(std::ifstream(assets / "scenes" / "SurvivalMode.json"));
-    scene["objects"].push_back({{"id", 999999},
-                                {"name", "SurvivalScreenFixture"},
-                                {"components", json::array({{{"type", "SurvivalScreenFixture"},
-                                                             {"fields", {{"screen", screen}}}}})}});
-    std::ofstream(assets / "scenes" / "SurvivalMode.json") << scene.dump();
-
-    fs::path data = run / "data";
-    EXPECT_TRUE(engine::Settings::OpenFile(data.string()));
-    engine::Settings::SetString("_language", language);
-    if (seenGuide) engine::Settings::SetString("GameData", R"({"firstTimeHunterMode":false})");
-    engine::Settings::Close();
-    engine::Settings::UseMemory();
-
-    fs::path png = run / "shot.png", report = run / "report.json", logFile = run / "log.txt";
-    std::ostringstream cmd;
-    cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" << run / "config"
-        << " IRONPOST_ADS_LATENCY=0 '" << bin_ << "' --headless --scene SurvivalMode --seed 7"
-        << " --frames 20000 --width " << kWidth << " --height " << kHeight << " --assets " << assets
-        << " --data-dir " << data << " --screenshot " << png << " --report " << report << " --log "
-        << logFile << " > " << run / "out.txt"
-        << " 2>&1";
-    int rc = std::system(cmd.str().c_str());
-    Shot s;
-    EXPECT_EQ(rc, 0) << cmd.str();
-    EXPECT_TRUE(engine::LoadImageFile(png.string(), s.image)) << "no picture from " << name;
-    std::ifstream in(report);
-    json r = in ? json::parse(in, nullptr, false) : json();
-    if (r.is_object() && r.contains("survivalScreen")) s.screen = r["survivalScreen"];
-    EXPECT_TRUE(s.screen.is_object()) << "no survivalScreen section in the report of " << name;
-    std::ifstream logIn(logFile);
-    std::stringstream logText;
-    logText << logIn.rdbuf();
-    EXPECT_EQ(logText.str().find("never came"), std::string::npos) << name << ": " << logText.str();
-    if (const char* keep = std::getenv("SURVIVAL_SHOTS_DIR")) {
-      fs::create_directories(keep);
-      fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-      fs::copy_file(report, fs::path(keep) / (name + ".json"),
-                    fs::copy_options::overwrite_existing);
+    if (seenGuide) {
+      // A player past the first visit's guide (the run's store, as TakeGameShot lays it out).
+      EXPECT_TRUE(engine::Settings::OpenFile((dir_ / name / "data").string()));
+      engine::Settings::SetString("GameData", R"({"firstTimeHunterMode":false})");
+      engine::Settings::Close();
+      engine::Settings::UseMemory();
     }
+    testing_support::GameShotRun run;
+    run.scene = "SurvivalMode";
+    run.fixture = {{"type", "SurvivalScreenFixture"}, {"fields", {{"screen", screen}}}};
+    run.language = language;
+    run.frames = 20000;  // the fixture ends the run at its screen
+    run.width = kWidth;
+    run.height = kHeight;
+    run.keepDirVariable = "SURVIVAL_SHOTS_DIR";
+    testing_support::GameShot g = testing_support::TakeGameShot(dir_, name, run);
+    EXPECT_EQ(g.exitCode, 0) << g.command;
+    EXPECT_GT(g.image.width, 0) << "no picture from " << name;
+    Shot s;
+    s.image = std::move(g.image);
+    if (g.report.is_object() && g.report.contains("survivalScreen"))
+      s.screen = g.report["survivalScreen"];
+    EXPECT_TRUE(s.screen.is_object()) << "no survivalScreen section in the report of " << name;
+    std::ifstream logIn(dir_ / name / "log.txt");
+    std::stringstream log;
+    log << logIn.rdbuf();
+    EXPECT_EQ(log.str().find("never came"), std::string::npos) << name << ": " << log.str();
     return s;
   }
 
@@ -123,12 +83,9 @@ class SurvivalScreenshotTest : public testing_support::EngineTest {
     return n ? float(sum / n) : 0;
   }
   // Share of the element's rectangle in the colour.
-  template <class F>
-  static float Coverage(const Shot& s, const std::string& element, F test) {
+  static float Coverage(const Shot& s, const std::string& element, testing_support::Pixel test) {
     float r[4];
-    if (!RectOf(s, element, r)) return 0;
-    return Mean(s, r[0], r[1], r[0] + r[2], r[1] + r[3],
-                [&](const uint8_t* p) { return test(p) ? 1.0f : 0.0f; });
+    return RectOf(s, element, r) ? testing_support::Coverage(s.image, r, test) : 0;
   }
   // The lens: a square in the middle of the scope, clear of the reticle's posts.
   static float LensLuma(const Shot& s) {
@@ -146,9 +103,6 @@ class SurvivalScreenshotTest : public testing_support::EngineTest {
     }
     return best;
   }
-
-  std::string bin_;
-  fs::path dir_;
 };
 
 TEST_F(SurvivalScreenshotTest, TheScopeByDayAndByNightShowsAZombieUnderTheCrosshair) {
@@ -195,10 +149,10 @@ TEST_F(SurvivalScreenshotTest, TheGameOverPanelShowsTheRunTheReviveOfferAndTheBu
     EXPECT_TRUE(Shown(s, "buttonRoot"));
     EXPECT_EQ(s.screen["totalKillEndText"], "0");
     EXPECT_NE(s.screen["timeEndText"], "");
-    auto green = [](const uint8_t* p) { return p[1] > 140 && p[0] < 110 && p[2] < 130; };
-    EXPECT_GT(Coverage(s, "continueButton", green), 0.5f);
-    auto blueOrGrey = [](const uint8_t* p) { return p[2] > 120 && p[2] >= p[0]; };
-    EXPECT_GT(Coverage(s, "buttonRoot", blueOrGrey), 0.2f);
+    EXPECT_GT(Coverage(s, "continueButton", testing_support::Green), 0.5f);
+    EXPECT_GT(
+        Coverage(s, "buttonRoot", [](const uint8_t* p) { return p[2] > 120 && p[2] >= p[0]; }),
+        0.2f);
   }
 }
 
