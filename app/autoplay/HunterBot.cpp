@@ -104,6 +104,7 @@ void HunterBot::Tick() {
   KeepScore(now);
   if (done_) return;
   memory_.Push(eyes_.Look(now));
+  tapMoved_ = false;
   UpdateTap(now);
   if (const HunterSight* s = memory_.Recall(now)) Decide(*s, now, Time::unscaledDeltaTime);
   drag_.Forget(now - 5);
@@ -206,6 +207,7 @@ void HunterBot::Release(double now) {
 void HunterBot::UpdateTap(double now) {
   if (tapping_ && now >= tapReleaseAt_) {
     tap_.Release(now);
+    tapMoved_ = true;
     tapping_ = false;
     // The button acts once its release has played out: no new press before.
     nextTapAt_ = std::max(nextTapAt_, now + kTapGap);
@@ -216,6 +218,7 @@ bool HunterBot::Tap(const HunterSight& s, const std::string& role, double now) {
   const ButtonSight* b = s.Button(role);
   if (!b || !b->usable || !b->tappable || tapping_ || now < nextTapAt_) return false;
   tap_.Press(b->rect.center(), now);
+  tapMoved_ = true;
   tapping_ = true;
   tapReleaseAt_ = now + kTapHold;
   return true;
@@ -413,12 +416,15 @@ void HunterBot::Play(const HunterSight& s, double now, float dt) {
   // The left thumb: slide the view onto the target.
   Vec2 want = aim_.DragFor(error);
   if (!drag_.down()) {
-    if (drag_.SinceChange(now) < kAir) return;
+    if (drag_.SinceChange(now) < kAir || tapMoved_) return;
     drag_.Press(GripSpot(s, regrip_ ? regripToward_ : want), now);
     regrip_ = false;
     return;
   }
   if (glm::length(want) < kDeadZone) return;
+  // Not while the other thumb lands or lifts: the game takes one finger's change a frame on the
+  // primary pointer, and a slide held back would arrive doubled in the next.
+  if (tapMoved_) return;
   Vec2 goal = drag_.position() + want;
   Vec2 step = Thumb::LimitStep(drag_.position(), goal, drag_.maxSpeed() * dt);
   if (!InDragZone(s, step)) {

@@ -113,6 +113,7 @@ class HunterBot {
 
   // Motor state.
   bool tapping_ = false;
+  bool tapMoved_ = false;  // the right thumb landed or lifted in this tick
   double tapReleaseAt_ = 0;
   double nextTapAt_ = 0;
   double nextShotAt_ = 0;

@@ -43,6 +43,9 @@ def check(skill):
     return s
 
 best, novice = check("default"), check("novice")
+# About half the second hits end in slow motion.
+share = best["slow_motion_kills"] / float(best["kills"])
+assert 0.3 <= share <= 0.7, best
 assert best["kills"] >= 55, best
 assert best["at_55_kills"]["hostages"] == 4, best
 assert novice["kills"] < best["kills"], (novice["kills"], best["kills"])
