@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/survival/DayAndNightCycle.h"
 #include "game/survival/GameManagerSurvival.h"
+#include "game/survival/HelecopterManager.h"
 #include "game/survival/PlayerManager.h"
 #include "game/survival/SurvivalUI.h"
 #include "game/survival/zombieManager.h"
@@ -162,9 +163,18 @@ void SurvivalScreenFixture::Update() {
         ui->OnTapToPlay();
       return next();
     case 1: {
+      // The new hostage's view, on its way.
+      if (screen == "hostage-view") {
+        if (stepTime_ > 2.6f) Finish();
+        return;
+      }
       // The new hostage's camera view, then zombies on their way.
       if (gm->InCameraView() || !Target() || stepTime_ < 1) return;
       if (screen == "hud") return Finish();
+      if (screen == "helicopter") {
+        if (HelecopterManager::Instance) HelecopterManager::Instance->SpawnHelecopter();
+        return next();
+      }
       if (screen == "pause") {
         ui->OnPauseButton();
         return Finish();
@@ -192,6 +202,11 @@ void SurvivalScreenFixture::Update() {
       return next();
     }
     case 2:
+      if (screen == "helicopter") {
+        // The camera on its way to the helicopter.
+        if (stepTime_ > 1.2f) Finish();
+        return;
+      }
       if (screen == "gameover") {
         if (stepTime_ > SurvivalUI::kButtonsAfter + 0.5f) Finish();
         return;

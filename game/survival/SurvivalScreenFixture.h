@@ -4,7 +4,8 @@
 // photograph that screen. Screens: "guide", "start" and "saved" (as the scene starts), "hud"
 // (a run under way), "day-scope" and "night-scope" (the scope raised on a walking zombie by day
 // or by night), "slowmo" (a slow-motion kill, the camera on the bullet), "gameover" (the
-// hostages' health gone, every button shown), "pause".
+// hostages' health gone, every button shown), "pause", "hostage-view" and "helicopter" (the two
+// camera views on their way).
 #include <string>
 
 #include "engine/core/Component.h"
