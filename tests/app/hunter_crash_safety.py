@@ -57,12 +57,13 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                XDG_CONFIG_HOME=os.path.join(work, "config"))
     start = time.monotonic()
-    kills = continued = over = saves_seen = 0
+    kills = continued = over = saves_seen = runs = 0
     stored_kills = None  # what the store held after the last kill
     best = 0
     try:
         while kills < args.kills and time.monotonic() - start < args.budget:
-            log = os.path.join(work, "log-%d.txt" % kills)
+            runs += 1
+            log = os.path.join(work, "log-%d.txt" % runs)
             offered_expected = stored_kills is not None and stored_kills >= 0
             proc = subprocess.Popen(
                 [args.bin, "--headless", "--autoplay", "hunter", "--continue",
@@ -75,8 +76,11 @@ def main():
                 proc.send_signal(signal.SIGKILL)
             proc.wait()
             kills += not ended
-            with open(log, errors="replace") as f:
-                text = f.read()
+            try:
+                with open(log, errors="replace") as f:
+                    text = f.read()
+            except FileNotFoundError:
+                text = ""  # killed before it opened its log
             for bad in ("is unreadable", "cannot be played", "could not be read", "is corrupt"):
                 if bad in text:
                     raise AssertionError("run %d found the store damaged (%s): %s" % (kills, bad, log))
