@@ -211,9 +211,15 @@ def survival_hud():
               [image(icon, H.PANEL_SOLID, aspect=True)])
         return box
 
+    def back_button(parent):
+        """The way back to the main menu from the screens before a run."""
+        icon_button(d, "BackButton", parent, at((0, 1), (28, -24), (112, 112)), sprite("Home"),
+                    H.PANEL_SOLID, [me("OnMenuButton")])
+
     start = d.add("StartPanel", root, stretch(), active=False)
     backdrop(d, "Dim", start, color="#00000066")
     ssafe = safe(d, "Safe", start)
+    back_button(ssafe)
     label(d, "Title", ssafe, at((0.5, 1), (0, -150), (1100, 160)), "survival_title", "SURVIVAL",
           130, H.GOLD)
     icon_button(d, "PlayButton", ssafe, at(CENTER, (0, -40), (260, 260)), "ui/Play", H.GREEN,
@@ -223,6 +229,7 @@ def survival_hud():
 
     saved = d.add("LoadLastSavePanel", root, stretch(), active=False)
     backdrop(d, "Dim", saved)
+    back_button(safe(d, "Safe", saved))
     sbox = title_box(saved, "Box", (980, 640), H.GOLD, sprite("Skull"))
     label(d, "Title", sbox, at((0.5, 1), (0, -120), (880, 90)), "survival_saved_title",
           "A saved run is waiting", 58)
@@ -242,6 +249,7 @@ def survival_hud():
 
     guide = d.add("GuidPanel", root, stretch(), active=False)
     backdrop(d, "Dim", guide, color="#000000B8")
+    back_button(safe(d, "Safe", guide))
     gbox = title_box(guide, "Box", (1400, 860), H.GOLD, sprite("Hostage"), pos=(0, -20))
     label(d, "Title", gbox, at((0.5, 1), (0, -110), (1300, 90)), "survival_guide_title",
           "Protect the hostages", 66, H.GOLD)
@@ -261,11 +269,10 @@ def survival_hud():
 
     pause = d.add("PausePanel", root, stretch(), active=False)
     backdrop(d, "Dim", pause, color="#000000B3")
-    label(d, "Title", pause, at(CENTER, (0, 230), (900, 120)), "survival_paused", "PAUSED", 90)
-    icon_button(d, "ResumeButton", pause, at(CENTER, (0, -20), (240, 240)), "ui/Play", H.GREEN,
+    # The in-game settings (tools/make_menu.py: music, sound, aim, home, retry), resume below.
+    d.nest("prefabs/ui/GameSettingPanel", pause)
+    icon_button(d, "ResumeButton", pause, at(CENTER, (0, -360), (200, 200)), "ui/Play", H.GREEN,
                 [me("OnResumeButton")], shape="Shapes/Circle", icon_size=0.5)
-    icon_button(d, "HomeButton", pause, at(CENTER, (0, -260), (150, 150)), sprite("Home"),
-                H.GREY, [me("OnMenuButton")], shape="Shapes/Circle")
 
     over = d.add("GameOverPanel", root, stretch(), active=False)
     backdrop(d, "Dim", over, color="#000000B3")

@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
-#include "game/survival/AimSensitivity.h"
+#include "game/save/PlayerOptions.h"
 #include "game/survival/AudioManagerSurvival.h"
 #include "game/survival/BulletManager.h"
 #include "game/survival/GameManagerSurvival.h"
@@ -67,7 +67,7 @@ float PlayerManager::TurnPerPixel() const {
   // The same drag moves the picture by the same pixels whatever the zoom.
   float zoom = std::tan(fov * 0.5f * engine::math::kDeg2Rad) /
                std::tan(kFieldOfView * 0.5f * engine::math::kDeg2Rad);
-  return kDegreesPerPixel * zoom * SurvivalAimSensitivity();
+  return kDegreesPerPixel * zoom * PlayerOptions::AimSensitivity();
 }
 
 void PlayerManager::Turn(engine::Vec2 d) {

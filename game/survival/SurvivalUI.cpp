@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AdManager.h"
@@ -68,6 +69,22 @@ void SurvivalUI::Start() {
   SetBullet();
   Show(buttonRoot, false);
   Show(continueButton, false);
+}
+
+void SurvivalUI::Update() {
+  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  auto shown = [](const engine::Ref<Object>& o) { return o && o->activeInHierarchy(); };
+  GameManagerSurvival* gm = Gm();
+  if (shown(guidPanel) || shown(startPanel) || shown(loadLastSavePanel)) return OnMenuButton();
+  if (shown(leaderboard)) return Show(leaderboard, false);
+  if (shown(gameOverPanel)) {
+    // Not while the revive is offered alone: the other buttons come first.
+    if (shown(buttonRoot)) OnMenuButton();
+    return;
+  }
+  if (paused_) return OnResumeButton();
+  // In play; not in a camera view or a slow-motion kill, whose clock stands.
+  if (gm && gm->isTimeCount && (shown(gameUI) || shown(aimPanel))) OnPauseButton();
 }
 
 // ---- buttons -------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ class SurvivalUI : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void Start() override;
+  // The phone's back key: home from the screens before a run and after it, pause in play,
+  // resume from the pause.
+  void Update() override;
 
   // Buttons.
   void OnGuidPanel();

@@ -2,8 +2,10 @@
 // aid, retry, the helicopter's run and the day-and-night cycle.
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Light.h"
 #include "game/services/APIManager.h"
 #include "game/services/LeaderboardCanvas.h"
@@ -103,6 +105,38 @@ TEST_F(SurvivalTest, PauseStopsTheClockAndResumeStartsItAgain) {
   EXPECT_NEAR(gm().currentTime, t + 1, 0.05f);
   EXPECT_EQ(ui().timerText->text,
             game::GameManagerSurvival::ChangeFloatToTimeString(gm().currentTime));
+}
+
+TEST_F(SurvivalTest, TheBackKeyPausesAndResumesPlayAndLeadsHomeFromTheStartScreens) {
+  auto back = [this] {
+    engine::InputInjector::KeyDown(engine::Key::Escape);
+    RunFrames(1);
+    engine::InputInjector::KeyUp(engine::Key::Escape);
+    RunFrames(1);
+  };
+  SeenGuide();
+  LoadScene();
+  StartNewGame();
+  back();
+  EXPECT_TRUE(ui().paused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0);
+  back();
+  EXPECT_FALSE(ui().paused());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+  // The game over offers the revive alone first: the key waits for the other buttons.
+  LoseTheRun(gm(), ui());
+  back();
+  RunFrames(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "SurvivalMode");
+  RunSeconds(2.6f);
+  back();
+  RunFrames(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
+  LoadScene();
+  ASSERT_TRUE(Shown(ui().startPanel));
+  back();
+  RunFrames(2);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
 }
 
 TEST_F(SurvivalTest, FirstAidHalvesTheDamageOnceItsIconReachesTheBar) {
