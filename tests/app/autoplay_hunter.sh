@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The survival bot plays a whole run with --seed 1 at both skills, headless, on empty data
 # directories: the default bot gets past 55 kills with all four hostages before its game over,
-# the novice ends sooner, and each report holds a run that adds up.
+# the novice ends sooner, and each report holds a run that adds up. HUNTER_QUICK=1 (the sanitizer
+# build) plays the first 20000 frames of each run and checks what adds up so far.
 set -euo pipefail
 bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export XDG_CONFIG_HOME="$dir/config"
+frames=400000
+[ -n "${HUNTER_QUICK:-}" ] && frames=20000
 for skill in default novice; do
   "$bin" --headless --autoplay hunter --skill "$skill" --seed 1 --data-dir "$dir/$skill" \
-    --report "$dir/$skill.json" --log "$dir/$skill.log" --frames 400000
+    --report "$dir/$skill.json" --log "$dir/$skill.log" --frames "$frames"
 done
-python3 - "$dir" <<'PY'
+python3 - "$dir" "${HUNTER_QUICK:-}" <<'PY'
 import json, os, sys
-d = sys.argv[1]
+d, quick = sys.argv[1], bool(sys.argv[2])
 
 def check(skill):
     s = json.load(open(os.path.join(d, skill + ".json")))["survival"]
@@ -21,8 +24,11 @@ def check(skill):
             "difficulty", "realtime_factor"]
     assert all(k in s for k in keys), s
     assert s["skill"] == skill, s
-    assert s["finished"] and s["game_over"] and "note" not in s, s
-    assert s["leaderboard_opened"], s
+    if not quick:
+        assert s["finished"] and s["game_over"] and "note" not in s, s
+        assert s["leaderboard_opened"], s
+        # A lost run is no longer offered.
+        assert s["saved"]["isLoadData"] is False, s
     assert 0 <= s["hits"] <= s["shots"], s
     # Two hits a kill; a crate takes one.
     assert 2 * s["kills"] + s["crates_taken"] <= s["hits"], s
@@ -37,12 +43,15 @@ def check(skill):
     assert (diff["zombie"] - 5) // 15 in (zombie_steps, max(0, zombie_steps - 1)), s
     assert abs(diff["speed"] - 0.1 * ((diff["zombie"] - 5) // 15)) < 1e-4, s
     assert s["zombies_alive"] == 2 + (diff["zombie"] - 5) // 15, s
-    # A lost run is no longer offered.
-    assert s["saved"]["isLoadData"] is False, s
     assert s["realtime_factor"] > 0, s
     return s
 
 best, novice = check("default"), check("novice")
+if quick:
+    assert best["kills"] > 0 and novice["kills"] > 0, (best, novice)
+    print("quick: default %d kills, novice %d kills in the first frames" % (best["kills"],
+                                                                          novice["kills"]))
+    sys.exit(0)
 # About half the second hits end in slow motion.
 share = best["slow_motion_kills"] / float(best["kills"])
 assert 0.3 <= share <= 0.7, best

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A survival run stopped after some kills and continued by a new process comes back as it was
 # saved (kills, zombies, damage, time of day, hostages, difficulty); a run that ended in a game
-# over is not offered again; one that was revived is.
+# over is not offered again; one that was revived is. HUNTER_QUICK=1 (the sanitizer build) leaves
+# out the whole runs to a game over.
 set -euo pipefail
 bin="$1"
 dir=$(mktemp -d)
@@ -16,6 +17,8 @@ run() {  # run NAME DATA [options...]
 # Stopped mid-run, then continued with another seed: what was saved is what comes back.
 run stopped a --seed 1 --frames 12000
 run continued a --seed 9 --continue --frames 120
+quick="${HUNTER_QUICK:-}"
+if [ -z "$quick" ]; then
 # Played to its end with a revive on the way: the lost run is not offered.
 run revived b --seed 1 --watch-ads --frames 400000
 run after_over b --seed 2 --continue --frames 120
@@ -23,9 +26,10 @@ frame=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['surviva
 # The same run stopped two seconds after its revive: offered again.
 run revived_stop c --seed 1 --watch-ads --frames $((frame + 120))
 run after_revive c --seed 3 --continue --frames 120
-python3 - "$dir" <<'PY'
+fi
+python3 - "$dir" "$quick" <<'PY'
 import json, os, sys
-d = sys.argv[1]
+d, quick = sys.argv[1], bool(sys.argv[2])
 load = lambda n: json.load(open(os.path.join(d, n + ".json")))["survival"]
 
 stopped, cont = load("stopped"), load("continued")
@@ -41,6 +45,10 @@ assert a["zombies_alive"] == saved["spawns"], a
 assert 0 <= a["play_time"] - saved["play_time"] < 0.1, (a["play_time"], saved["play_time"])
 assert 0 <= a["time_of_day"] - saved["time_of_day"] < 0.01, (a["time_of_day"], saved["time_of_day"])
 
+if quick:
+    print("continued at %d kills, %d zombies, %d hostages" % (
+        saved["kills"], saved["spawns"], len(saved["hostages"])))
+    sys.exit(0)
 revived, over = load("revived"), load("after_over")
 assert revived["revived"] and revived["game_over"], revived
 assert not revived["saved"]["isLoadData"], revived["saved"]
