@@ -36,6 +36,9 @@ class SaveLoadSystem : public engine::Component {
   void SaveData();
   // A fresh record in memory; saved with the next SaveData.
   void ResetData();
+  // Keeps the stored record's text where an unreadable one goes (for a record that reads but
+  // holds what cannot be played); returns that key.
+  std::string KeepRecordAside();
   bool IsLoaded() const { return loaded_; }
 
   // The holder of the live record; a fresh one until Initialize loads the stored record.
