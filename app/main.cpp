@@ -35,6 +35,19 @@ std::string FindAssets(const app::Options& o, const char* argv0) {
   return IRONPOST_ASSETS_DIR;
 }
 
+// Every way out of main, early or not, tears down here and in this order: the scene objects
+// (audio sources among them) go while the systems they use still stand, before the exit
+// handlers destroy those systems' statics.
+struct Teardown {
+  Teardown() = default;
+  Teardown(const Teardown&) = delete;
+  Teardown& operator=(const Teardown&) = delete;
+  ~Teardown() {
+    Engine::Reset();
+    Settings::Close();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,6 +62,7 @@ int main(int argc, char** argv) {
     Log::Warning("Settings store unavailable in " + dataDir + "; progress will not be kept");
     Settings::UseMemory();
   }
+  Teardown teardown;
 
   uint64_t seed =
       o.seed ? *o.seed
@@ -62,6 +76,12 @@ int main(int argc, char** argv) {
   app::InstallGame(o);
   if (!app::autoplay::Start(o)) return 2;
 
+  if (SceneManager::BuildIndexOf(o.scene) < 0) {
+    std::string names;
+    for (const std::string& n : SceneManager::BuildList()) names += (names.empty() ? "" : ", ") + n;
+    Log::Error("Cannot start: no scene '" + o.scene + "' in the build (" + names + ")");
+    return 2;
+  }
   if (!SceneManager::LoadSceneNow(o.scene)) {
     Log::Error("Cannot start: scene '" + o.scene + "' could not be loaded");
     return 2;
@@ -79,7 +99,5 @@ int main(int argc, char** argv) {
     Report::Build(report);
     if (!Report::WriteFile(o.reportFile, report)) return 3;
   }
-  Engine::Reset();
-  Settings::Close();
   return 0;
 }
