@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,7 @@ long long RunHeadless(const Options& o) {
   while (!Application::IsQuitRequested() && (o.frames == 0 || n < o.frames)) {
     Engine::Frame(1.0f / 60.0f);
     ++n;
+    StartupProbe::FrameDone(false);
   }
   if (draw && Renderer::IsReady()) {
     Screenshot::Write(o.screenshotFile);

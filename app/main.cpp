@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "app/autoplay/Autoplay.h"
 #include "engine/boot/Boot.h"
 #include "engine/content/Report.h"
@@ -51,6 +52,7 @@ struct Teardown {
 }  // namespace
 
 int main(int argc, char** argv) {
+  app::StartupProbe::Begin();
   app::Options o;
   if (auto code = app::ParseOptions(argc, argv, o)) return *code;
 
