@@ -1,5 +1,7 @@
 #include "app/StartupProbe.h"
 
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -38,21 +41,29 @@ bool IsUnder(engine::Object* o, engine::Object* ancestor) {
   return false;
 }
 
-// The opening transition covers the whole screen while its root is up.
-bool TransitionUp() {
+// The highest canvas order an opening transition covers while its root is up (INT_MIN: none).
+int TransitionCover() {
+  int cover = std::numeric_limits<int>::min();
   for (engine::Component* c : engine::Engine::AllComponents()) {
     auto* open = dynamic_cast<game::OpenScene*>(c);
-    if (open && open->root && open->root->activeInHierarchy()) return true;
+    if (!open || !open->root || !open->root->activeInHierarchy()) continue;
+    auto* canvas = open->root->GetComponentInParent<engine::ui::Canvas>();
+    cover = std::max(cover, canvas ? canvas->sortingOrder : std::numeric_limits<int>::max());
   }
-  return false;
+  return cover;
 }
 
+// A button drawn above any transition, that a press at its centre would reach.
 bool ButtonReachable() {
+  int cover = TransitionCover();
   for (engine::Component* c : engine::Engine::AllComponents()) {
     auto* button = dynamic_cast<engine::ui::Selectable*>(c);
     if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) continue;
     auto* rect = engine::ui::RectTransform::Of(button->gameObject());
     if (!rect) continue;
+    engine::ui::Canvas* canvas = rect->rootCanvas();
+    if (cover != std::numeric_limits<int>::min() && (!canvas || canvas->sortingOrder <= cover))
+      continue;
     engine::ui::Rect r = rect->screenRect();
     if (r.width <= 0 || r.height <= 0) continue;
     engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
@@ -66,7 +77,7 @@ bool MenuAnswers() {
   const auto& build = engine::SceneManager::BuildList();
   if (!scene || engine::SceneManager::IsLoading()) return false;
   if (!build.empty() && scene->name() == build.front()) return false;
-  return !TransitionUp() && ButtonReachable();
+  return ButtonReachable();
 }
 
 std::string Ms(double ms) { return std::to_string(static_cast<long long>(ms + 0.5)) + " ms"; }

@@ -1,7 +1,7 @@
 #pragma once
 // Times the start as a player sees it: the first frame drawn, and the first frame at which a
-// menu answers a press (the entry scene left, no load pending, no opening transition over the
-// screen, and a button that a press at its centre would reach). Both go to the log and to the
+// menu answers a press (the entry scene left, no load pending, and a button drawn above any
+// opening transition that a press at its centre would reach). Both go to the log and to the
 // report's "startup" section, in milliseconds since main began.
 #include <chrono>
 
