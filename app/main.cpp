@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   app::StartupProbe::Begin();
   app::Options o;
   if (auto code = app::ParseOptions(argc, argv, o)) return *code;
+  if (LogLevel level; Log::ParseLevel(o.logLevel, level)) Log::SetThreshold(level);
 
   if (!o.logFile.empty() && !Log::OpenFile(o.logFile))
     Log::Warning("Cannot open log file " + o.logFile);

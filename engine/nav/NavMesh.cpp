@@ -585,9 +585,9 @@ bool NavMesh::BakeNow(bool explicitCall) {
     if (a && a->isActiveAndEnabled()) a->Join();
   w.bakeMs =
       std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  Log::Info("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
-            " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
-            std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms");
+  Log::Debug("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
+             " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
+             std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms");
   return true;
 }
 

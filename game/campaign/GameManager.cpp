@@ -415,8 +415,8 @@ engine::Routine GameManager::ShowWin() {
     Settings::SetInt("LastLevel", GetCurrentLevel() + 1);
   }
   Settings::SetInt("CurrentLevel", currentLevel + 1);
-  Log::Info("Set Data" + std::to_string(Settings::GetInt("LastLevel")) + "/" +
-            std::to_string(Settings::GetInt("CurrentLevel")));
+  Log::Debug("Set Data" + std::to_string(Settings::GetInt("LastLevel")) + "/" +
+             std::to_string(Settings::GetInt("CurrentLevel")));
 }
 
 void GameManager::GameOver() {
