@@ -5,12 +5,12 @@ face gear and badge colour), and the row medals assets/ui/Medal{Gold,Silver,Bron
 (a ribboned star medal for the campaign, a crosshair medal for the survival hunt). The player's
 avatar is picked by the last character of the player's id. Pure Python on make_ui_sprites'
 shape renderer. Run from anywhere; the output is committed."""
-import os
+from multiprocessing import Pool
 
+from content import arguments
 from make_ui_sprites import (box, capsule, circle, minus, polygon, render, ring, star_points,
                              union, write_png)
 
-ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 NAMES = "0123456789abcdefghijklmnopqrstuvwxyz"
 
 BADGES = [(58, 123, 224), (47, 180, 87), (216, 67, 59), (255, 160, 40), (142, 84, 209),
@@ -96,15 +96,21 @@ def medal(kind, style):
     return ribbon + disc + mark
 
 
+def draw(job):
+    """One picture from its description (shapes are closures, so each worker builds its own):
+    (relative path, size, pixels). Pure, so the pictures are drawn in parallel."""
+    rel, size, make, args = job
+    return rel, size, render(size, make(*args))
+
+
 def main():
-    os.makedirs(os.path.join(ASSETS, "Avatars"), exist_ok=True)
-    for i, ch in enumerate(NAMES):
-        write_png(os.path.join(ASSETS, "Avatars", "avatar%s.png" % ch), 128, 128,
-                  render(128, avatar(i)))
-    for kind in MEDALS:
-        for style in ("Level", "Hunter"):
-            write_png(os.path.join(ASSETS, "ui", "Medal%s%s.png" % (kind, style)), 96, 96,
-                      render(96, medal(kind, style)))
+    arguments(__doc__.splitlines()[0])
+    jobs = [("Avatars/avatar%s.png" % ch, 128, avatar, (i,)) for i, ch in enumerate(NAMES)]
+    jobs += [("ui/Medal%s%s.png" % (kind, style), 96, medal, (kind, style))
+             for kind in MEDALS for style in ("Level", "Hunter")]
+    with Pool() as pool:
+        for rel, size, pixels in pool.imap(draw, jobs):
+            write_png(rel, size, size, pixels)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ avatar, rank, name and score), assets/prefabs/ui/LeaderboardItem.json (one row, 
 and rank colours) and the long-lived client assets/prefabs/services/APIManager.json. The panel
 is nested into a mode's HUD (the campaign's LevelHud); it has no canvas of its own. Run from
 anywhere; the output is committed."""
+from content import arguments
 from make_hud import (BLUE, CENTER, GOLD, GREY, MIDDLE_CENTER, MIDDLE_LEFT, MIDDLE_RIGHT,
                       PANEL_LIGHT, PANEL_SOLID, ROUNDED, WHITE, Doc, at, backdrop, call,
                       icon_button, image, main_button, panel, ref, stretch, text, translator)
@@ -132,6 +133,7 @@ def service():
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     item()
     board()
     service()

@@ -3,6 +3,7 @@
 with the CheckUpdate component, a dimmed backdrop and a panel that scales in, with a title, a
 message (mandatory or not), the update button and the later button. Placed once in the scene
 that runs the check. Run from anywhere; the output is committed."""
+from content import arguments
 from make_hud import (CENTER, GREEN, GREY, PANEL_LIGHT, PANEL_SOLID, ROUNDED, WHITE, Doc, at,
                       backdrop, call, image, main_button, panel, ref, stretch, text, translator)
 
@@ -43,4 +44,5 @@ def popup():
 
 
 if __name__ == "__main__":
+    arguments(__doc__.splitlines()[0])
     popup()
