@@ -7,6 +7,9 @@ player), the toast template assets/Message.json and the long-lived services
 assets/prefabs/services/{GameMultiLang,StartPlugin,AdManager}.json. Run from anywhere; the
 output is committed (--out DIR writes elsewhere). Layout units are the canvas's (1920x1080 reference); everything a player
 reads or touches sits inside the safe area."""
+import sys
+
+import hud_captions
 from content import (AppStores, FillMethod, FitMode, GridConstraint, HorizontalWrap, ImageType,
                      Origin360, ParticleShape, SimulationSpace, StopAction, TextAnchor, arguments,
                      ref, write_objects)
@@ -506,6 +509,11 @@ def level_hud():
     d.objects[root - 1]["components"][2] = {"type": "UIManager", "fields": ui_fields}
     d.objects[root - 1]["components"].append(
         {"type": "ShopContent", "fields": {"shop": "prefabs/ui/Shop", "content": ref(shop_place)}})
+    # Panel titles and the supplies' names and effects (tools/hud_captions.py).
+    hud_captions.add(d, sys.modules[__name__], {
+        "supply_box": box, "hat": hat_button, "shield": shield_button, "coins": coin_card,
+        "video_box": vbox, "pause": pause, "win_box": wbox, "lose_box": lbox, "lose": lose,
+        "levels_box": lbox2})
     for o in d.objects:
         o["components"] = [c for c in o.get("components", []) if c]
         if not o["components"]:
