@@ -267,9 +267,9 @@ def level_hud():
         slots.append({"icon": ref(icon, "Image"), "selectedObj": ref(selected),
                       "item": ref(slot), "index": i})
 
-    # The first-level guide, in the sky under the time stars, clear of the enemies and the
-    # player.
-    guide = panel(d, "GuidePanel", hud, at((0.5, 1), (0, -252), (900, 110)), active=False,
+    # The first-level guide stays up all level: bottom left, on the ground before the player's
+    # feet, clear of the enemies, the player and the bar over him, the counters and the guns.
+    guide = panel(d, "GuidePanel", hud, at((0, 0), (40, 40), (760, 104)), active=False,
                   raycast=False)
     guide_text = d.add("GuideText", guide, stretch(inset=(24, 8, 24, 8)),
                        [text("", 56, WHITE, MIDDLE_CENTER, font=None, best=True)])

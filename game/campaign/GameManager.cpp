@@ -658,6 +658,12 @@ void GameManager::InstallReport() {
         pj["activeGun"] = sc->activeWeapon;
         pj["activeGunName"] = sc->currentWeapon->gameObject()->name;
       }
+      engine::Vec2 barAt;
+      float barShare = 0;
+      if (p->healthBar && p->healthBar->ScreenPlace(barAt, barShare)) {
+        pj["healthBarScreen"] = {barAt.x, barAt.y};
+        pj["healthBarShare"] = barShare;
+      }
       s["player"] = pj;
     }
     if (CameraBehaviour* b = gm->cameraBehavior.get()) {

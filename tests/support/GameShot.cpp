@@ -46,9 +46,10 @@ GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameSh
 
   // The language as the player chose it, in the store the run opens.
   fs::path data = where / "data";
-  if (!run.language.empty()) {
+  if (!run.language.empty() || !run.settings.empty()) {
     engine::Settings::OpenFile(data.string());
-    engine::Settings::SetString("_language", run.language);
+    if (!run.language.empty()) engine::Settings::SetString("_language", run.language);
+    for (const auto& [key, value] : run.settings) engine::Settings::SetInt(key, value);
     engine::Settings::Close();
     engine::Settings::UseMemory();
   }

@@ -73,7 +73,12 @@ void HudScreenFixture::Update() {
       return;
     }
     step_ = screen == "supply" ? 3 : 2;
-    if (step_ == 2 && ui->gameMenu) ui->gameMenu->ShowSupply(false);
+    if (step_ == 2 && ui->gameMenu) {
+      if (screen == "hat")
+        ui->gameMenu->OnGetHat();  // the hat's bar shows over the player
+      else
+        ui->gameMenu->ShowSupply(false);
+    }
     elapsed_ = 0;
     return;
   }

@@ -6,7 +6,8 @@
 //   a second after play (all stars still held); "lose": killed a second after play; "pause":
 //   fighting, then paused; "leaderboard": the start menu's leaderboard opened and its reply
 //   waited for; "update": the store update check's reply waited for; "timeup": lost to the timer
-//   a second after play; "locked": the level list open and its last, locked level tapped.
+//   a second after play; "locked": the level list open and its last, locked level tapped;
+//   "hat": as "fight", with the hat bought at the supply stop.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,15 +41,17 @@ struct Shot {
 class HudScreenshotTest : public testing_support::GameShotTest {
  protected:
   // Runs the game to one screen and reads back its picture and report.
-  Shot Take(const std::string& screen, const std::string& language, int frames) {
+  Shot Take(const std::string& screen, const std::string& language, int frames,
+            std::map<std::string, int> settings = {}, std::string name = "") {
     testing_support::GameShotRun run;
+    run.settings = std::move(settings);
     run.fixture = {{"type", "HudScreenFixture"}, {"fields", {{"screen", screen}}}};
     run.language = language;
     run.frames = frames;
     run.width = kWidth;
     run.height = kHeight;
     run.keepDirVariable = "HUD_SHOTS_DIR";
-    std::string name = screen + "-" + language;
+    name = (name.empty() ? screen : name) + "-" + language;
     testing_support::GameShot g = testing_support::TakeGameShot(dir_, name, run);
     Shot s;
     EXPECT_EQ(g.exitCode, 0) << g.command;
@@ -136,6 +139,15 @@ TEST_P(HudScreenshots, StartMenu) {
   ExpectDrawn(s, "levelText", Dark, 0.5f, 0, 0.8f, 0.3f, 1);
 }
 
+TEST_P(HudScreenshots, TheStartMenuReadsWhileTheOpeningTransitionPlays) {
+  // Half a second in: the panels are still parting behind the menu.
+  Shot s = Take("start", GetParam(), 40, {}, "opening");
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["startMenu"]);
+  ExpectDrawn(s, "playButton", Green, 0.5f, 0.4f, 0.1f, 0.6f, 0.45f);
+  ExpectDrawn(s, "coinIcon", Gold, 0.35f, 0.6f, 0.85f, 1, 1);
+}
+
 TEST_P(HudScreenshots, HudMidFight) {
   Shot s = Take("fight", GetParam(), 420);
   ASSERT_TRUE(s.hud.is_object());
@@ -153,8 +165,9 @@ TEST_P(HudScreenshots, HudMidFight) {
   ExpectDrawn(s, "timeStar0", Gold, 0.12f, 0.4f, 0.75f, 0.6f, 1);
   ExpectDrawn(s, "weaponSlot0", Gold, 0.015f, 0.75f, 0, 1, 0.25f);
   ExpectDrawn(s, "weaponSlot0", Dark, 0.3f, 0.75f, 0, 1, 0.25f);
-  ExpectDrawn(s, "guidePanel", White, 0.02f, 0.25f, 0.55f, 0.75f, 0.9f);
-  ExpectDrawn(s, "guidePanel", Dark, 0.4f, 0.25f, 0.55f, 0.75f, 0.9f);
+  // The guide lies in the bottom left corner, clear of the player and the weapon buttons.
+  ExpectDrawn(s, "guidePanel", White, 0.02f, 0, 0, 0.4f, 0.2f);
+  ExpectDrawn(s, "guidePanel", Dark, 0.4f, 0, 0, 0.4f, 0.2f);
   ExpectDrawn(s, "wavePanel", White, 0.02f, 0, 0.7f, 0.4f, 1);
   // The reticle stays clear in the middle.
   ExpectDrawn(s, "aim", White, 0.05f, 0.45f, 0.4f, 0.55f, 0.6f);
@@ -228,6 +241,33 @@ TEST_P(HudScreenshots, TheLevelListHasATitleAndALockedLevelSaysWhy) {
   Shot s = Take("locked", GetParam(), 75);  // the message lasts 2 s
   EXPECT_TRUE(s.hud["panels"]["levelSelection"]);
   ExpectCaptions(s, {"LevelSelectionPanel/Box/Title"});
+}
+
+TEST_P(HudScreenshots, TheGuideAndTheBarOverThePlayerKeepOutOfEachOthersWay) {
+  Shot s = Take("hat", GetParam(), 420);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["guide"]);
+  float guide[4];
+  ASSERT_TRUE(RectOf(s, "guidePanel", guide));
+  ASSERT_TRUE(s.report.contains("LevelMode"));
+  // The bar over the player, where the camera puts it.
+  const json& bar = s.report["LevelMode"]["player"]["healthBarScreen"];
+  ASSERT_TRUE(bar.is_array()) << "no bar position in the report";
+  float bx = bar[0].get<float>(), by = bar[1].get<float>();
+  EXPECT_FALSE(bx >= guide[0] && bx <= guide[0] + guide[2] && by >= guide[1] &&
+               by <= guide[1] + guide[3])
+      << "the guide covers the health bar";
+  EXPECT_GT(by, 0);
+  EXPECT_LT(by, kHeight);
+}
+
+TEST_P(HudScreenshots, TheBossLevelsCloseViewKeepsTheBarSmall) {
+  Shot s = Take("fight", GetParam(), 600, {{"CurrentLevel", 20}, {"LastLevel", 20}}, "boss20");
+  ASSERT_TRUE(s.report.contains("LevelMode"));
+  EXPECT_EQ(s.report["LevelMode"]["currentLevel"], 20);
+  const json& share = s.report["LevelMode"]["player"]["healthBarShare"];
+  ASSERT_TRUE(share.is_number());
+  EXPECT_LE(share.get<float>(), 0.21f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudScreenshots, testing::Values("En", "Fa"),
