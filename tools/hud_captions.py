@@ -58,7 +58,8 @@ def add(d, h, p):
     supply_cards(d, h, p["supply_box"], [(p["hat"], "hud_hat_name", "hud_hat_effect"),
                                           (p["shield"], "hud_shield_name", "hud_shield_effect"),
                                           (p["coins"], "hud_coins_name", "hud_coins_effect")])
-    caption(d, h, p["video_box"], "Title", h.at((0.5, 1), (0, -24), (700, 76), (0.5, 1)),
+    # Left of the close button in the top right corner.
+    caption(d, h, p["video_box"], "Title", h.at((0.5, 1), (-40, -24), (540, 76), (0.5, 1)),
             "hud_video_title", 56, h.WHITE)
     caption(d, h, p["pause"], "Title", h.at(h.CENTER, (0, 320), (900, 120)), "hud_pause_title",
             96, h.WHITE)
