@@ -1,16 +1,21 @@
 #include "app/StartupProbe.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/autoplay/MenuBot.h"
 #include "engine/content/Report.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -113,6 +118,48 @@ void StartupProbe::FrameDone(bool drawn) {
     engine::Log::Info("Start-up: menu answers at " + Ms(s.interactiveMs) + " (frame " +
                       std::to_string(s.frames) + ")");
   }
+}
+
+namespace {
+// --until-interactive
+struct Probe {
+  std::chrono::steady_clock::time_point started;
+  double ms = -1;
+  long long frame = 0;
+  bool gl = false;
+};
+Probe g_probe;
+}  // namespace
+
+void InstallStartupProbe(std::chrono::steady_clock::time_point started) {
+  g_probe.started = started;
+  engine::Engine::AddHook(engine::Engine::Phase::FrameEnd, [] {
+    if (g_probe.ms >= 0) return;
+    engine::Scene* s = engine::SceneManager::GetActiveScene();
+    if (!s || s->name() != "MainMenu" ||
+        !autoplay::MenuBot::Reachable("MainMenuPanle/LevelModeButton"))
+      return;
+    // The frame counts once it is on the screen: drawn, and the GPU done with it.
+    g_probe.gl = engine::Renderer::IsReady();
+    if (g_probe.gl) engine::Renderer::Finish();
+    g_probe.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                           g_probe.started)
+                     .count();
+    g_probe.frame = engine::Time::frameCount;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Start-up: the main menu answers taps after %.1f ms (frame %lld, %s)", g_probe.ms,
+                  g_probe.frame, g_probe.gl ? "drawn with GL" : "no GL");
+    engine::Log::Info(line);
+    engine::Application::Quit();
+  });
+  engine::Report::AddContributor([](nlohmann::ordered_json& report) {
+    auto& s = report["startup"];
+    s["interactive"] = g_probe.ms >= 0;
+    s["ms"] = g_probe.ms;
+    s["frame"] = g_probe.frame;
+    s["gl"] = g_probe.gl;
+  });
 }
 
 }  // namespace app

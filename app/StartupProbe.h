@@ -1,8 +1,10 @@
 #pragma once
-// Times the start as a player sees it: the first frame drawn, and the first frame at which a
-// menu answers a press (the entry scene left, no load pending, and a button drawn above any
-// opening transition that a press at its centre would reach). Both go to the log and to the
-// report's "startup" section, in milliseconds since main began.
+// Times the start as a player sees it. Every run logs and reports (section "startup", in
+// milliseconds since main began) the first frame drawn and the first frame at which a menu
+// answers a press: the entry scene left, no load pending, and a button drawn above any opening
+// transition that a press at its centre would reach. --until-interactive also ends the run at
+// the end of the first frame on which the main menu answers a tap (its campaign button is on
+// screen and a touch at its centre reaches it).
 #include <chrono>
 
 namespace app {
@@ -16,5 +18,8 @@ class StartupProbe {
   // Milliseconds from Begin to now.
   static double SinceBegin();
 };
+
+// --until-interactive; `started` is when main() began.
+void InstallStartupProbe(std::chrono::steady_clock::time_point started);
 
 }  // namespace app

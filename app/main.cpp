@@ -52,6 +52,7 @@ struct Teardown {
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto started = std::chrono::steady_clock::now();
   app::StartupProbe::Begin();
   app::Options o;
   if (auto code = app::ParseOptions(argc, argv, o)) return *code;
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   Boot(boot);
   app::InstallGame(o);
   if (!app::autoplay::Start(o)) return 2;
+  if (o.untilInteractive) app::InstallStartupProbe(started);
 
   if (SceneManager::BuildIndexOf(o.scene) < 0) {
     std::string names;
@@ -102,5 +104,5 @@ int main(int argc, char** argv) {
     Report::Build(report);
     if (!Report::WriteFile(o.reportFile, report)) return 3;
   }
-  return 0;
+  return app::autoplay::ExitCode();
 }

@@ -21,6 +21,9 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 GENERATORS = [
     ["make_levels.py"],
     ["make_hud.py"],
+    ["make_menu.py"],
+    ["make_menu_sprites.py"],
+    ["make_mode_placeholders.py"],
     ["make_ui_sprites.py"],
     ["make_crosshair.py"],
     ["make_gun_icons.py"],
