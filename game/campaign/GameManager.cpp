@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
@@ -678,6 +679,10 @@ void GameManager::InstallReport() {
     }
     report["LevelMode"] = s;
   });
+}
+
+std::ostream& operator<<(std::ostream& os, GameManager::GAME_STATE s) {
+  return os << GameManager::StateName(s);
 }
 
 }  // namespace game
