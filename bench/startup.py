@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times the game's start in a real window, beside the raw floor of a GL context plus shader link.
 
-    bench/startup.sh [path/to/ironpost] [--runs N] [--baseline DIR] [--cold]
+    bench/startup.sh [path/to/ironpost] [--runs N] [--baseline DIR] [--cold] [--before OTHER]
+                     [--scene NAME]
 
 For each run it starts the game in a window (on an Xvfb display of its own when DISPLAY is unset),
 stamps its log lines as they arrive, and stops it once the menu answers. Figures are wall
@@ -9,7 +10,8 @@ milliseconds from the spawn of the process: the first frame drawn, and the first
 menu button takes a press. The floor is the baseline's gl_coldstart (EGL display, context,
 framebuffer, shader link, first draw), spawned and timed the same way; the machine's speed drifts,
 so compare the ratio of the two from one run of this script. --cold turns Mesa's shader cache off
-for both.
+for both. --before times another build too (an older commit's executable), interleaved with the
+first, so that a change is judged within one run.
 """
 import argparse
 import os
@@ -40,12 +42,12 @@ def start_xvfb():
     return proc, ":" + number
 
 
-def time_game(binary, env, timeout):
+def time_game(binary, env, timeout, scene=None):
     data = tempfile.mkdtemp()
     try:
         t0 = time.monotonic()
         proc = subprocess.Popen([binary, "--data-dir", data, "--seed", "1", "--width", "1280",
-                                 "--height", "720"], env=env, stderr=subprocess.PIPE,
+                                 "--height", "720"] + (["--scene", scene] if scene else []), env=env, stderr=subprocess.PIPE,
                                 stdout=subprocess.DEVNULL, text=True)
         first = ready = None
         deadline = t0 + timeout
@@ -93,6 +95,8 @@ def main():
                     help="build folder of the shared baseline (holds gl_coldstart)")
     ap.add_argument("--cold", action="store_true", help="Mesa's shader cache off")
     ap.add_argument("--timeout", type=float, default=30)
+    ap.add_argument("--before", help="another build's executable to time beside this one")
+    ap.add_argument("--scene", help="start scene (default the game's entry scene)")
     args = ap.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit("no executable at %s (build first, or pass its path)" % args.binary)
@@ -108,35 +112,43 @@ def main():
     floor_env = {k: v for k, v in env.items() if k != "DISPLAY"}  # EGL surfaceless
     floor = os.path.join(args.baseline, "gl_coldstart")
     try:
-        time_game(args.binary, env, args.timeout)  # warms the disk and Mesa's cache
-        firsts, readies, floors = [], [], []
+        builds = [("game", args.binary)] + ([("before", args.before)] if args.before else [])
+        for _, b in builds:
+            time_game(b, env, args.timeout, args.scene)  # warms the disk and Mesa's cache
+        firsts = {n: [] for n, _ in builds}
+        readies = {n: [] for n, _ in builds}
+        floors = []
         for _ in range(args.runs):
-            # Interleaved, so that a drift of the host's speed touches both alike.
+            # Interleaved, so that a drift of the host's speed touches all alike.
             if os.access(floor, os.X_OK):
                 floors.append(time_floor(floor, floor_env))
-            f, r = time_game(args.binary, env, args.timeout)
-            firsts.append(f)
-            readies.append(r)
+            for n, b in builds:
+                f, r = time_game(b, env, args.timeout, args.scene)
+                firsts[n].append(f)
+                readies[n].append(r)
     finally:
         if xvfb:
             xvfb.terminate()
             xvfb.wait()
 
-    print("start-up in a 1280x720 window%s" % (" (shader cache off)" if args.cold else ""))
+    print("start-up in a 1280x720 window%s%s" % (" (shader cache off)" if args.cold else "",
+                                                (", start scene " + args.scene) if args.scene else ""))
     line, floor_med = summary("floor: GL context + shader link", floors)
     print(line)
-    line, first_med = summary("game: first frame drawn", firsts)
-    print(line)
-    line, ready_med = summary("game: menu answers a press", readies)
-    print(line)
-    if floor_med:
-        if first_med:
-            print("first frame / floor   %.2f" % (first_med / floor_med))
-        if ready_med:
-            print("menu answers / floor  %.2f" % (ready_med / floor_med))
-    else:
+    missing = False
+    for n in firsts:
+        line, first_med = summary("%s: first frame drawn" % n, firsts[n])
+        print(line)
+        line, ready_med = summary("%s: menu answers a press" % n, readies[n])
+        print(line)
+        if floor_med and first_med:
+            print("%s: first frame / floor   %.2f" % (n, first_med / floor_med))
+        if floor_med and ready_med:
+            print("%s: menu answers / floor  %.2f" % (n, ready_med / floor_med))
+        missing = missing or None in firsts[n] or None in readies[n]
+    if not floor_med:
         print("(no floor: build the baseline, see /work/shared/baseline/README.md, or pass --baseline)")
-    if None in firsts or None in readies:
+    if missing:
         sys.exit("some runs did not reach the menu within %.0f s" % args.timeout)
 
 

@@ -67,9 +67,10 @@ else
 fi
 
 # Info by default: the record dump and the per-frame lines are debug.
-"$bin" --headless --frames 200 --seed 1 --data-dir "$dir/quiet" >/dev/null 2>"$dir/quiet.err"
-"$bin" --headless --frames 200 --seed 1 --data-dir "$dir/loud" --log-level debug >/dev/null \
-  2>"$dir/loud.err"
+"$bin" --headless --scene LevelMode --frames 200 --seed 1 --data-dir "$dir/quiet" >/dev/null \
+  2>"$dir/quiet.err"
+"$bin" --headless --scene LevelMode --frames 200 --seed 1 --data-dir "$dir/loud" --log-level debug \
+  >/dev/null 2>"$dir/loud.err"
 if grep -q "Load Data\|ShowProcessingInWave" "$dir/quiet.err"; then
   fail "debug lines on a normal run's stderr: $(head -5 "$dir/quiet.err")"
 elif ! grep -q "^\[debug\] Load Data" "$dir/loud.err" ||
