@@ -1,6 +1,7 @@
 #include "game/campaign/hud/HudActions.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/hud/GameMenu.h"
@@ -66,6 +67,10 @@ HudActions::Back HudActions::OnBackKey() {
   if (fighting && pauseOffered) {
     ui->OnPauseButton();
     return Back::Paused;
+  }
+  if (gm->currentGameState == S::READY && Open(ui->startMenu)) {
+    engine::SceneManager::LoadScene("MainMenu");
+    return Back::ToMenu;
   }
   return Back::Nothing;
 }

@@ -9,7 +9,7 @@ namespace game {
 class HudActions : public engine::Component {
  public:
   // What the back key did.
-  enum class Back { Nothing, ClosedPanel, Resumed, Paused };
+  enum class Back { Nothing, ClosedPanel, Resumed, Paused, ToMenu };
 
   // The start menu's play control.
   void TapToPlay();
@@ -18,8 +18,8 @@ class HudActions : public engine::Component {
 
   void Update() override;
   // Closes the topmost open panel (leaderboard, shop, level list, video offer, supply panel,
-  // pause panel: resumes); with none open during the fight, pauses. Nothing on the result
-  // screens, in the boss cinematic or on the bare start menu.
+  // pause panel: resumes); with none open during the fight, pauses; on the bare start menu, goes
+  // back to the main menu. Nothing on the result screens or in the boss cinematic.
   Back OnBackKey();
 };
 

@@ -1,5 +1,8 @@
 // The back key (Escape on a desktop, a phone's back button): it closes the topmost open panel,
-// pauses and resumes the fight, and does nothing where the game offers no way back.
+// pauses and resumes the fight, leads from the start menu back to the main menu, and does
+// nothing where the game offers no way back.
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/campaign/hud/HudActions.h"
@@ -32,11 +35,14 @@ TEST_F(BackKeyTest, OnTheStartMenuItClosesTheOpenPanelsTopmostFirst) {
   EXPECT_TRUE(Shown(ui().levelSelectionPanel));
   PressEscape();
   EXPECT_FALSE(Shown(ui().levelSelectionPanel));
-  // The bare start menu stays as it is: no pause before play.
-  PressEscape();
-  EXPECT_TRUE(Shown(ui().startMenu));
+  // From the bare start menu it goes back to the main menu; no pause before play.
+  auto* actions = ui().gameObject()->GetComponent<game::HudActions>();
+  ASSERT_NE(actions, nullptr);
   EXPECT_FALSE(ui().isPause);
-  EXPECT_EQ(gm().currentGameState, State::READY);
+  EXPECT_EQ(actions->OnBackKey(), Back::ToMenu);
+  RunFrames(2);
+  ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
 }
 
 TEST_F(BackKeyTest, InTheFightItPausesAndResumes) {
