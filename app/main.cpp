@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/DriverPreload.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   app::Options o;
   if (auto code = app::ParseOptions(argc, argv, o)) return *code;
   if (LogLevel level; Log::ParseLevel(o.logLevel, level)) Log::SetThreshold(level);
+  // The GL driver loads while the settings and the entry scene are made.
+  if (!o.headless || !o.screenshotFile.empty() || o.gl) gl::PreloadDriverAsync();
 
   if (!o.logFile.empty() && !Log::OpenFile(o.logFile))
     Log::Warning("Cannot open log file " + o.logFile);
