@@ -7,8 +7,6 @@
 
 #include <cstring>
 
-#include "engine/render/DriverPreload.h"
-
 namespace engine::gl {
 namespace {
 
@@ -143,7 +141,6 @@ void PinGlLibraries() {
 Renderer::ContextKind CreateOffscreenContext(Renderer::ContextKind prefer, std::string& error) {
   using K = Renderer::ContextKind;
   DestroyOffscreenContext();
-  WaitForDriverPreload();
   std::string eglErr, sdlErr;
   if (prefer != K::SdlOffscreen && CreateEgl(eglErr))
     g.kind = K::EglSurfaceless;

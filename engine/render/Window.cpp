@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/DriverPreload.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 
@@ -198,7 +197,6 @@ void HandleEvent(const SDL_Event& e) {
 bool Window::Open(int width, int height, const std::string& title) {
   if (w.window) return true;
   Renderer::Shutdown();  // an offscreen context would hold SDL's video
-  gl::WaitForDriverPreload();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("No window: SDL video: ") + SDL_GetError());
     return false;
