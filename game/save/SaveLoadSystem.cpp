@@ -122,7 +122,7 @@ void SaveLoadSystem::LoadData() {
     }
   }
   loaded_ = true;
-  engine::Log::Info("Load Data: \n" + text);
+  engine::Log::Debug("Load Data: \n" + text);
   RepairStoredProgress();
 }
 
@@ -169,14 +169,15 @@ void SaveLoadSystem::SaveData() {
     return;
   }
   engine::Settings::SetString(GAME_DATA_KEY, SerializeDataKeeper(Data->DataKeeper()));
-  engine::Log::Info("Save Data");
+  engine::Log::Debug("Save Data");
 }
 
 void SaveLoadSystem::ResetData() { Data->SetDataKeeper(game::DataKeeper{}); }
 
 std::string SaveLoadSystem::KeepRecordAside() {
-  engine::Settings::SetString(CORRUPT_KEY, engine::Settings::GetString(GAME_DATA_KEY));
-  return CORRUPT_KEY;
+  engine::SettingsValue stored;
+  if (!engine::Settings::GetValue(GAME_DATA_KEY, stored)) stored = engine::SettingsValue::Text("");
+  return KeepAside(stored);
 }
 
 void SaveLoadSystem::OnApplicationFocus(bool focus) {

@@ -36,8 +36,8 @@ class SaveLoadSystem : public engine::Component {
   void SaveData();
   // A fresh record in memory; saved with the next SaveData.
   void ResetData();
-  // Keeps the stored record's text where an unreadable one goes (for a record that reads but
-  // holds what cannot be played); returns that key.
+  // Keeps the stored record where an unreadable one goes, in the next corrupt slot (for a
+  // record that reads but holds what cannot be played); returns that key.
   std::string KeepRecordAside();
   bool IsLoaded() const { return loaded_; }
 

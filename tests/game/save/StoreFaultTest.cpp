@@ -178,7 +178,9 @@ TEST_F(StoreFaultTest, AFailingSyncLosesNothing) {
     vfs.Clear();
     OnDisk d = Read(dir);
     ExpectSeedKept(d, recovers ? "sync recovers" : "sync keeps failing");
-    if (recovers) EXPECT_EQ(d.record, played);
+    if (recovers) {
+      EXPECT_EQ(d.record, played);
+    }
   }
 }
 

@@ -240,6 +240,15 @@ TEST_F(SurvivalTest, ALateReviveRewardDoesNotHealALiveRun) {
   EXPECT_TRUE(log.Contains("no lost run to revive"));
 }
 
+// The corrupt slot that holds a kept record, or "" when none does.
+std::string SlotHolding(const std::string& value) {
+  for (int slot = 1; slot <= game::SaveLoadSystem::kCorruptKept; ++slot) {
+    std::string key = game::SaveLoadSystem::CorruptKey(slot);
+    if (engine::Settings::HasKey(key) && engine::Settings::GetString(key) == value) return key;
+  }
+  return "";
+}
+
 TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -294,7 +303,10 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
     EXPECT_TRUE(gm().refusedSavedRun());
     EXPECT_EQ(log.Count("cannot be played"), 1);
     EXPECT_TRUE(log.Contains(c.says)) << "no log line naming " << c.says;
-    EXPECT_EQ(engine::Settings::GetString(game::SaveLoadSystem::CORRUPT_KEY), bad);
+    // Each refused record keeps its own slot, named in the log line.
+    std::string kept = SlotHolding(bad);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(log.Contains("under \"" + kept + "\"")) << kept;
     // The rest of the record stays; the run is gone from what is stored too.
     EXPECT_EQ(Record().GetCoin(), 777);
     nlohmann::json stored = nlohmann::json::parse(Stored());
@@ -314,7 +326,7 @@ TEST_F(SurvivalTest, AStoredRecordThatDoesNotReadStartsAfreshAndIsKeptAside) {
     game::SaveLoadSystem::Instance()->LoadData();
     LoadScene();
     EXPECT_TRUE(Shown(ui().guidPanel));
-    EXPECT_EQ(engine::Settings::GetString(game::SaveLoadSystem::CORRUPT_KEY), text);
+    EXPECT_FALSE(SlotHolding(text).empty());
     ui().OnGuidPanel();
     EXPECT_EQ(gm().hostagePoint.size(), 1u);
     EXPECT_EQ(gm().totalKill, 0);
