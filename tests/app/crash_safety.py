@@ -88,7 +88,8 @@ def main():
             proc = subprocess.Popen(
                 [args.bin, "--headless", "--autoplay", "campaign", "--levels",
                  "%d-%d" % (resume, LEVELS), "--seed", str(rng.randrange(1, 1 << 30)),
-                 "--data-dir", data, "--log", log, "--frames", "100000000"],
+                 "--data-dir", data, "--log", log, "--log-level", "debug",
+                 "--frames", "100000000"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
 
             def log_text():
@@ -100,7 +101,7 @@ def main():
 
             targeted = kills % 2 == 1
             if targeted:
-                # Just after a win screen shows: the stars are counted, the coins not yet paid.
+                # "Win stars" is a debug line. Just after a win screen shows: the stars are counted, the coins not yet paid.
                 won = wait_for(lambda: "Win stars" in log_text(), proc, 20)
                 after_win += won
                 time.sleep(rng.uniform(0.0, 0.2))
