@@ -57,6 +57,8 @@ void SceneErrorScreen::Install(std::function<void()> quit) {
 
 void SceneErrorScreen::SetTexts(SceneErrorTexts texts) { S().texts = std::move(texts); }
 
+const SceneErrorTexts& SceneErrorScreen::Texts() { return S().texts; }
+
 void SceneErrorScreen::Build(Scene&, const SceneLoadFailure& failure) {
   const SceneErrorTexts& texts = S().texts;
   Object* root = Object::Create(kRootName);

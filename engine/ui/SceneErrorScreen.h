@@ -30,6 +30,7 @@ class SceneErrorScreen {
   static void Install(std::function<void()> quit);
   // Texts in the player's language, set by the game; English until then.
   static void SetTexts(SceneErrorTexts texts);
+  static const SceneErrorTexts& Texts();
   // Builds the screen into the (active) scene.
   static void Build(Scene& scene, const SceneLoadFailure& failure);
 };
