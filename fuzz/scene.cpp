@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An assets folder of its own: the shipped content linked in, and a scenes folder holding the
-// build list, a good scene and the input. Made once, removed at exit.
+// An assets folder of its own: the shipped content copied in (links would lead outside the
+// folder, and the loader refuses such paths), and a scenes folder holding the build list, a good
+// scene and the input. Made once, removed at exit.
 const std::string& Root() {
   static const std::string* root = [] {
     fs::path dir = fs::temp_directory_path() / ("ironpost-fuzz-scene-" + std::to_string(getpid()));
@@ -26,7 +27,7 @@ const std::string& Root() {
     for (auto& e : fs::directory_iterator(IRONPOST_ASSETS_DIR))
       if (e.path().filename() != "scenes") {
         std::error_code ec;
-        fs::create_symlink(e.path(), dir / e.path().filename(), ec);
+        fs::copy(e.path(), dir / e.path().filename(), fs::copy_options::recursive, ec);
       }
     std::ofstream(dir / "scenes" / "build.json") << R"(["Good", "Fuzz"])";
     std::ofstream(dir / "scenes" / "Good.json") << R"({"objects": [{"id": 1, "name": "Good"}]})";
