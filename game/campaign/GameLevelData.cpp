@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "game/campaign/EnemyPoint.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/enemies/Copter.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/campaign/CameraBehaviour.h"
-#include "game/campaign/EnemyPoint.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"

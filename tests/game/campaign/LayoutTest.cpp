@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
-#include "game/campaign/EnemyPoint.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/enemies/Copter.h"
 #include "game/campaign/enemies/EnemyController.h"

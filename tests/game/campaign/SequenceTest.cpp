@@ -4,7 +4,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
-#include "game/campaign/EnemyPoint.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "game/campaign/CameraBehaviour.h"
-#include "game/campaign/EnemyPoint.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/campaign/enemies/EnemyReport.h"
 #include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyAnimator.h"
