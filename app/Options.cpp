@@ -18,8 +18,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log", o.logFile, "Append log lines to FILE");
   cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
-  cli.add_option("--autoplay", o.autoplay, "Let a bot play: campaign")
-      ->check(CLI::IsMember({"campaign"}));
+  cli.add_option("--autoplay", o.autoplay, "Let a bot play: campaign or island")
+      ->check(CLI::IsMember({"campaign", "island"}));
   cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B (default: all shipped)")
       ->check([](const std::string& s) {
         int a = 0, b = 0;

@@ -43,6 +43,10 @@ const std::vector<ButtonRole>& CampaignButtonRoles() {
 
 namespace {
 
+// Seconds between two scans for controls made since (a screen's own controls are in the scene
+// from its start, hidden or not).
+constexpr double kControlsRefresh = 5;
+
 // The click event of a control, if it has one content can bind.
 const std::vector<engine::ui::PersistentCall>* ClickCalls(engine::ui::Selectable* s) {
   if (auto* m = dynamic_cast<game::MainButton*>(s)) return &m->m_OnClick.persistentCalls;
@@ -57,18 +61,17 @@ bool IsSelfOrBelow(Object* hit, Object* control) {
   return false;
 }
 
-// Centre of mass as a player aims at it: the middle of the largest hit box.
-Vec3 AimPoint(Object* enemy) {
-  Vec3 best = enemy->transform.position() + Vec3(0, 1.2f, 0);
+// The largest hit box of an enemy: where a player aims (its centre of mass).
+engine::Collider* AimCollider(Object* enemy) {
+  engine::Collider* best = nullptr;
   float bestVolume = -1;
   for (engine::Collider* c : enemy->GetComponentsInChildren<engine::Collider>()) {
     if (!c->enabled() || c->isTrigger()) continue;
-    engine::Bounds b = c->bounds();
-    Vec3 size = b.size();
+    Vec3 size = c->bounds().size();
     float volume = size.x * size.y * size.z;
     if (volume > bestVolume) {
       bestVolume = volume;
-      best = b.center;
+      best = c;
     }
   }
   return best;
@@ -109,6 +112,15 @@ uint32_t Eyes::IdOf(Object* o) {
   return nextId_++;
 }
 
+engine::Collider* Eyes::AimColliderOf(uint32_t id, Object* o) {
+  std::erase_if(aimAt_, [](const auto& p) { return !p.second; });
+  for (const auto& [known, c] : aimAt_)
+    if (known == id) return c.get();
+  engine::Collider* c = AimCollider(o);
+  aimAt_.push_back({id, c});
+  return c;
+}
+
 Sight Eyes::Look(double now) {
   Sight s;
   s.time = now;
@@ -118,8 +130,21 @@ Sight Eyes::Look(double now) {
   if (auto* ads = game::AdManager::instance.get())
     s.videoShowing = ads->rewardedVideo.state() == game::LocalRewardedVideo::State::Showing;
   LookAtLevel(s);
+  FindControls(now);
   LookAtButtons(s);
   return s;
+}
+
+void Eyes::FindControls(double now) {
+  const void* scene = engine::SceneManager::GetActiveScene();
+  if (scene == controlsScene_ && now - controlsAt_ < kControlsRefresh) return;
+  controlsScene_ = scene;
+  controlsAt_ = now;
+  controls_.clear();
+  for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>(true)) {
+    std::string role = RoleOf(sel->gameObject());
+    if (!role.empty()) controls_.push_back({sel, role});
+  }
 }
 
 void Eyes::LookAtLevel(Sight& s) {
@@ -134,21 +159,30 @@ void Eyes::LookAtLevel(Sight& s) {
   else if (gm->playerHPMax > 0)
     s.health = gm->currentPlayerHP / gm->playerHPMax;
 
-  engine::Camera* cam = engine::Camera::main();
+  int mask = engine::Physics::DefaultRaycastLayers;
+  if (player && player->shootController) mask = player->shootController->shotMask;
+  LookAtEnemies(s, engine::Camera::main(), mask, player ? player->gameObject() : nullptr);
+}
+
+void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* self) {
+  if (cam) LookAtEnemies(s, cam, mask, self, Object::FindObjectsOfType<game::EnemyBase>());
+}
+
+void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* self,
+                         const std::vector<game::EnemyBase*>& among) {
   if (!cam) return;
   engine::Vec4 px = cam->pixelRect();
   s.crosshair = {px.x + px.z * 0.5f, px.y + px.w * 0.5f};
   Vec3 eye = cam->transform().position();
   Vec3 right = cam->transform().right();
-  int mask = engine::Physics::DefaultRaycastLayers;
-  if (player && player->shootController) mask = player->shootController->shotMask;
-
-  for (game::EnemyBase* e : Object::FindObjectsOfType<game::EnemyBase>()) {
-    if (!Alive(e)) continue;
+  for (game::EnemyBase* e : among) {
+    if (!e || !e->gameObject()->activeInHierarchy() || !Alive(e)) continue;
     Object* o = e->gameObject();
-    Vec3 p = AimPoint(o);
     TargetSight t;
     t.id = IdOf(o);
+    engine::Collider* aimAt = AimColliderOf(t.id, o);
+    Vec3 p = aimAt && aimAt->enabled() ? aimAt->bounds().center
+                                       : o->transform.position() + Vec3(0, 1.2f, 0);
     t.boss = game::EnemyBase::IsBoss(e->currentType);
     Vec3 sp = cam->WorldToScreenPoint(p);
     t.depth = sp.z;
@@ -168,7 +202,7 @@ void Eyes::LookAtLevel(Sight& s) {
         for (const auto& hit : engine::Physics::RaycastAll(eye, to / dist, dist + 0.5f, mask)) {
           Object* ho = hit.gameObject();
           if (!ho) continue;
-          if (player && ho->GetComponentInParent<game::Player>() == player) continue;
+          if (self && (ho == self || ho->transform.IsChildOf(&self->transform))) continue;
           t.inSight = ho->GetComponentInParent<game::EnemyBase>() == e;
           break;
         }
@@ -179,17 +213,28 @@ void Eyes::LookAtLevel(Sight& s) {
 }
 
 void Eyes::LookAtButtons(Sight& s) {
-  for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>()) {
-    Object* o = sel->gameObject();
-    std::string role = RoleOf(o);
-    if (role.empty()) continue;
-    auto* rt = o->GetComponent<engine::ui::RectTransform>();
+  std::vector<std::pair<const Control*, engine::ui::Rect>> shown;
+  std::vector<Vec2> centres;
+  for (const Control& c : controls_) {
+    engine::ui::Selectable* sel = c.selectable.get();
+    if (!sel || !sel->gameObject()->activeInHierarchy() || sel->gameObject()->IsDestroying())
+      continue;
+    auto* rt = sel->gameObject()->GetComponent<engine::ui::RectTransform>();
     if (!rt) continue;
+    shown.push_back({&c, rt->screenRect()});
+    centres.push_back(shown.back().second.center());
+  }
+  // What lies on top at each control's centre, in one pass.
+  std::vector<Object*> tops = engine::ui::EventSystem::RaycastTops(centres);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    engine::ui::Selectable* sel = shown[i].first->selectable.get();
+    Object* o = sel->gameObject();
+    const std::string& role = shown[i].first->role;
     ButtonSight b;
     b.role = role;
-    b.rect = rt->screenRect();
+    b.rect = shown[i].second;
     b.usable = sel->IsInteractable();
-    Object* top = engine::ui::EventSystem::RaycastTop(b.rect.center());
+    Object* top = tops[i];
     b.tappable = top && IsSelfOrBelow(top, o);
     // Two controls of one role (replay and decline): keep the one that can be tapped.
     if (ButtonSight* old = const_cast<ButtonSight*>(s.Button(role))) {

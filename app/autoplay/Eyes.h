@@ -10,6 +10,17 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+namespace game {
+class EnemyBase;
+}
+namespace engine {
+class Camera;
+class Collider;
+namespace ui {
+class Selectable;
+}
+}  // namespace engine
+
 namespace app::autoplay {
 
 // How a role's control is recognised: by the object's name, or by the operation its click is
@@ -30,13 +41,34 @@ class Eyes {
 
   // The role of a control object, or "" (exposed for tests).
   std::string RoleOf(engine::Object* o) const;
+  // Living enemies where cam projects them, each in sight unless something on `mask` stands
+  // between (the colliders of `self`, the player's own body, aside); the crosshair is the view's
+  // centre.
+  void LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const engine::Object* self);
+  // The same among the given enemies only (a mode that lists its living enemies saves the eyes
+  // a scan of the whole scene).
+  void LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const engine::Object* self,
+                     const std::vector<game::EnemyBase*>& among);
 
  private:
   uint32_t IdOf(engine::Object* o);
+  // Its largest hit box, found once per enemy.
+  engine::Collider* AimColliderOf(uint32_t id, engine::Object* o);
   void LookAtLevel(Sight& s);
   void LookAtButtons(Sight& s);
+  // The scene's controls that have a role, found again when the scene changes and every few
+  // seconds (a scan of every object is too dear for every frame).
+  void FindControls(double now);
   std::vector<ButtonRole> roles_;
+  struct Control {
+    engine::Ref<engine::ui::Selectable> selectable;
+    std::string role;
+  };
+  std::vector<Control> controls_;
+  const void* controlsScene_ = nullptr;
+  double controlsAt_ = -1e9;
   std::vector<std::pair<engine::Ref<engine::Object>, uint32_t>> ids_;
+  std::vector<std::pair<uint32_t, engine::Ref<engine::Collider>>> aimAt_;
   uint32_t nextId_ = 1;
 };
 
