@@ -20,6 +20,7 @@ struct Options {
   std::string levels;    // "A-B" for the campaign bot
   std::string skill = "default";
   bool watchAds = false;
+  bool noShop = false;
   int width = 1280;
   int height = 720;
 };

@@ -10,15 +10,12 @@ anywhere; the output is committed. The island tests load what this writes."""
 import copy
 import json
 import math
-import os
 import random
 
+import content
 import enemy_templates
 import make_hud as hud
-import make_levels
 import make_ui_sprites as spr
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 PLAYER_LAYER = 8
 IGNORE_RAYCAST = 2
@@ -113,10 +110,8 @@ def ref(oid, component=None):
     return hud.ref(oid, component)
 
 
-def write_json(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
+def write_json(rel, data):
+    with open(content.path(rel), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False)
         f.write("\n")
 
@@ -153,10 +148,8 @@ def sprites():
 
 
 def write_sprites():
-    out = os.path.join(ROOT, "ui", "island")
-    os.makedirs(out, exist_ok=True)
     for name, (size, layers) in sprites().items():
-        spr.write_png(os.path.join(out, name + ".png"), size, size, spr.render(size, layers))
+        content.write_png("ui/island/%s.png" % name, size, size, spr.render(size, layers))
 
 
 # ---- materials --------------------------------------------------------------------------------
@@ -279,7 +272,7 @@ ISLAND_ENEMIES = "prefabs/island/enemies/"
 ISLAND_PROJECTILES = "prefabs/island/enemies/projectiles/"
 
 
-class IslandEnemyDoc(make_levels.Doc):
+class IslandEnemyDoc(content.Doc):
     """Catches what the campaign's enemy writer makes and writes it as an island template."""
 
     def write(self, path):
@@ -307,15 +300,26 @@ class IslandEnemyDoc(make_levels.Doc):
                      components=[mesh("Cylinder", "#E0342C")])
             self.objects[-1]["transform"]["scale"] = [1.8, 0.05, 1.8]
             out = ISLAND_ENEMIES + RAIDER_NAME[name]
-        make_levels.Doc.write(self, out)
+        content.Doc.write(self, out)
 
 
 RAIDER_NAME = {}
 
 
 def island_enemies():
+    # The campaign's writers build with the document class they know: here, one that writes the
+    # island templates instead.
+    campaign_doc = enemy_templates.Doc
+    enemy_templates.Doc = IslandEnemyDoc
+    try:
+        write_island_enemies()
+    finally:
+        enemy_templates.Doc = campaign_doc
+
+
+def write_island_enemies():
     for name, (speed, damage, color, size, collider, explosive, health, hole) in PROJECTILES.items():
-        enemy_templates.projectile(IslandEnemyDoc, name, speed, damage, color, size, collider,
+        enemy_templates.projectile(name, speed, damage, color, size, collider,
                                    explosive=explosive, health=health, hole=hole)
     for raider, (base, look, extra) in RAIDERS.items():
         k = copy.deepcopy(enemy_templates.KINDS[base])
@@ -323,7 +327,7 @@ def island_enemies():
         for key, values in extra.items():
             k[key].update(values)
         RAIDER_NAME[raider] = raider
-        enemy_templates.enemy(IslandEnemyDoc, raider, k)
+        enemy_templates.enemy(raider, k)
 
 
 # ---- the islands ------------------------------------------------------------------------------
@@ -1113,6 +1117,7 @@ def scene():
 
 
 def main():
+    content.arguments(__doc__.splitlines()[0])
     write_sprites()
     materials()
     effects()

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
@@ -37,15 +39,18 @@ const std::vector<ButtonRole>& CampaignButtonRoles() {
       {"winVideo", {"ButtonAd"}, {{"X2RewardBtn", ""}}},
       {"loseContinue", {"CountinueButton"}, {{"ContinuesBtn", ""}}},
       {"loseReplay", {"NoAdButton", "ReplayButton"}, {{"Replay", ""}}},
+      {"weapon", {}, {{"SelectWeapon", ""}}},
+      {"shop", {}, {{"ShowShopMenu", "true"}}},
+      {"closeShop", {}, {{"ShowShopMenu", "false"}}},
+      {"gunsTab", {}, {{"OnGunSelectionBtn", ""}}},
+      {"gunEntry", {}, {{"SelectGun", ""}}},
+      {"buyGun", {}, {{"UnlockGun", ""}}},
+      {"equipGun", {}, {{"EquipGun", ""}}},
   };
   return roles;
 }
 
 namespace {
-
-// Seconds between two scans for controls made since (a screen's own controls are in the scene
-// from its start, hidden or not).
-constexpr double kControlsRefresh = 5;
 
 // The click event of a control, if it has one content can bind.
 const std::vector<engine::ui::PersistentCall>* ClickCalls(engine::ui::Selectable* s) {
@@ -91,7 +96,7 @@ bool Alive(game::EnemyBase* e) {
 
 }  // namespace
 
-std::string Eyes::RoleOf(Object* o) const {
+std::string Eyes::RoleOf(Object* o, std::string* argument) const {
   auto* sel = o->GetComponent<engine::ui::Selectable>();
   const auto* calls = sel ? ClickCalls(sel) : nullptr;
   for (const auto& r : roles_) {
@@ -99,7 +104,10 @@ std::string Eyes::RoleOf(Object* o) const {
     if (!calls) continue;
     for (const auto& c : *calls)
       for (const auto& [method, arg] : r.methods)
-        if (c.method == method && (arg.empty() || c.argument == arg)) return r.role;
+        if (c.method == method && (arg.empty() || c.argument == arg)) {
+          if (argument) *argument = c.argument;
+          return r.role;
+        }
   }
   return "";
 }
@@ -132,19 +140,30 @@ Sight Eyes::Look(double now) {
   LookAtLevel(s);
   FindControls(now);
   LookAtButtons(s);
+  LookAtTexts(s);
   return s;
 }
 
 void Eyes::FindControls(double now) {
   const void* scene = engine::SceneManager::GetActiveScene();
-  if (scene == controlsScene_ && now - controlsAt_ < kControlsRefresh) return;
+  if (controlsRefresh_ > 0 && scene == controlsScene_ && now - controlsAt_ < controlsRefresh_)
+    return;
   controlsScene_ = scene;
   controlsAt_ = now;
   controls_.clear();
-  for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>(true)) {
-    std::string role = RoleOf(sel->gameObject());
-    if (!role.empty()) controls_.push_back({sel, role});
+  texts_.clear();
+  static const char* const kRead[] = {"CoinText", "DamageText", "SpeedText", "SlotsText",
+                                      "EquipText"};
+  // Hidden ones too when they are kept: a screen shows its own controls later.
+  bool hidden = controlsRefresh_ > 0;
+  for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>(hidden)) {
+    std::string argument;
+    std::string role = RoleOf(sel->gameObject(), &argument);
+    if (!role.empty()) controls_.push_back({sel, role, argument});
   }
+  for (engine::ui::Text* t : Object::FindObjectsOfType<engine::ui::Text>(hidden))
+    for (const char* n : kRead)
+      if (t->gameObject()->name == n) texts_.push_back(t);
 }
 
 void Eyes::LookAtLevel(Sight& s) {
@@ -230,19 +249,37 @@ void Eyes::LookAtButtons(Sight& s) {
     engine::ui::Selectable* sel = shown[i].first->selectable.get();
     Object* o = sel->gameObject();
     const std::string& role = shown[i].first->role;
+    const std::string& argument = shown[i].first->argument;
     ButtonSight b;
     b.role = role;
+    b.argument = argument;
     b.rect = shown[i].second;
     b.usable = sel->IsInteractable();
     Object* top = tops[i];
     b.tappable = top && IsSelfOrBelow(top, o);
+    if (engine::Transform* icon = o->transform.Find("Icon"))
+      if (auto* img = icon->gameObject()->GetComponent<engine::ui::UiImage>())
+        b.picture = img->sprite.path();
+    if (engine::Transform* frame = o->transform.Find("Selected"))
+      b.highlighted = frame->gameObject()->activeInHierarchy();
+    for (engine::ui::Text* t : o->GetComponentsInChildren<engine::ui::Text>())
+      if (!t->text.empty()) {
+        b.label = t->text;
+        break;
+      }
     // Two controls of one role (replay and decline): keep the one that can be tapped.
-    if (ButtonSight* old = const_cast<ButtonSight*>(s.Button(role))) {
+    if (ButtonSight* old = const_cast<ButtonSight*>(s.Button(role, argument))) {
       if (!old->tappable && b.tappable) *old = b;
       continue;
     }
     s.buttons.push_back(b);
   }
+}
+
+void Eyes::LookAtTexts(Sight& s) {
+  for (const auto& ref : texts_)
+    if (engine::ui::Text* t = ref.get(); t && t->gameObject()->activeInHierarchy())
+      s.texts.push_back({t->gameObject()->name, t->text});
 }
 
 }  // namespace app::autoplay

@@ -18,7 +18,8 @@ class Camera;
 class Collider;
 namespace ui {
 class Selectable;
-}
+class Text;
+}  // namespace ui
 }  // namespace engine
 
 namespace app::autoplay {
@@ -39,8 +40,13 @@ class Eyes {
   explicit Eyes(std::vector<ButtonRole> roles = CampaignButtonRoles()) : roles_(std::move(roles)) {}
   Sight Look(double now);
 
-  // The role of a control object, or "" (exposed for tests).
-  std::string RoleOf(engine::Object* o) const;
+  // The role of a control object, or "" (exposed for tests); argument gets the argument its
+  // click is bound with.
+  std::string RoleOf(engine::Object* o, std::string* argument = nullptr) const;
+  // How long the controls and read texts found by one scan of the scene are kept (seconds; 0,
+  // the default: scanned at every look). A screen whose controls are all in the scene from its
+  // start can keep them: the scan of every object is dear.
+  void KeepControlsFor(double seconds) { controlsRefresh_ = seconds; }
   // Living enemies where cam projects them, each in sight unless something on `mask` stands
   // between (the colliders of `self`, the player's own body, aside); the crosshair is the view's
   // centre.
@@ -56,15 +62,18 @@ class Eyes {
   engine::Collider* AimColliderOf(uint32_t id, engine::Object* o);
   void LookAtLevel(Sight& s);
   void LookAtButtons(Sight& s);
-  // The scene's controls that have a role, found again when the scene changes and every few
-  // seconds (a scan of every object is too dear for every frame).
+  void LookAtTexts(Sight& s);
+  // The scene's controls that have a role, and the texts it reads.
   void FindControls(double now);
   std::vector<ButtonRole> roles_;
   struct Control {
     engine::Ref<engine::ui::Selectable> selectable;
     std::string role;
+    std::string argument;
   };
   std::vector<Control> controls_;
+  std::vector<engine::Ref<engine::ui::Text>> texts_;
+  double controlsRefresh_ = 0;
   const void* controlsScene_ = nullptr;
   double controlsAt_ = -1e9;
   std::vector<std::pair<engine::Ref<engine::Object>, uint32_t>> ids_;

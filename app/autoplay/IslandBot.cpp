@@ -126,6 +126,8 @@ IslandBot::IslandBot(IslandConfig config)
       tap_(config_.skill.dragSpeed, 2) {
   // A first guess at how far a drag turns the view; the eyes correct it.
   aimer_.model.gain = {0.5f, 0.5f};
+  // The island screen's controls are all in its scene from the start.
+  eyes_.KeepControlsFor(5);
 }
 
 IslandBot::~IslandBot() {

@@ -49,6 +49,7 @@ class Component : public Lifetime {
   void StopCoroutine(const RoutineHandle& handle);
   void StopAllCoroutines();
 
+  // Defined with Object (engine/core/Object-inl.h): include Object.h to call it.
   template <class T>
   T* GetComponent() const;
   const std::string& name() const;
@@ -88,6 +89,3 @@ class Component : public Lifetime {
 };
 
 }  // namespace engine
-
-// Object must follow for the templates above.
-#include "engine/core/Object.h"

@@ -24,6 +24,7 @@
 #include "game/campaign/enemies/EnemyReport.h"
 #include "game/campaign/enemies/Explorer.h"
 #include "game/campaign/hud/Module.h"
+#include "game/campaign/shop/Module.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void InstallCampaign() {
   GameManager::InstallReport();
   InstallCampaignHud();
   InstallEnemyReport();
+  InstallCampaignShop();
 }
 
 }  // namespace game

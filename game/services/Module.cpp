@@ -5,6 +5,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/GameModeManager.h"
+#include "game/services/NetServices.h"
 #include "game/services/SSTools.h"
 #include "game/services/StartPlugin.h"
 
@@ -21,6 +22,7 @@ void InstallServices() {
   TypeRegistry::Register<StartPlugin>("StartPlugin");
   TypeRegistry::Register<RemoveClone>("RemoveClone");
   engine::ui::UiMethods::Register<AdManager>("AdManager", "OpenAdUrl", &AdManager::OpenAdUrl);
+  RegisterNetServices();
 }
 
 }  // namespace game
