@@ -202,6 +202,7 @@ void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* 
     engine::Collider* aimAt = AimColliderOf(t.id, o);
     Vec3 p = aimAt && aimAt->enabled() ? aimAt->bounds().center
                                        : o->transform.position() + Vec3(0, 1.2f, 0);
+    t.world = p;
     t.boss = game::EnemyBase::IsBoss(e->currentType);
     Vec3 sp = cam->WorldToScreenPoint(p);
     t.depth = sp.z;

@@ -14,11 +14,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FixedJoystick.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/EnemyBase.h"
 #include "game/island/AmmoBox.h"
 #include "game/island/BoatManager.h"
 #include "game/island/HealthPack.h"
@@ -37,17 +39,17 @@ using engine::Vec3;
 
 namespace {
 
-constexpr double kTapHold = 0.1;       // a tap's touch lasts this long
-constexpr double kTapGap = 0.6;        // and the next tap comes no sooner than this after it
-constexpr double kAir = 0.12;          // a thumb is in the air at least this long
-constexpr float kDeadZone = 2;         // pixels of aim error not worth a slide
-constexpr float kFireWindow = 26;      // pixels from the crosshair at which it opens fire
-constexpr float kHoldWindow = 60;      // and beyond which it stops firing
-constexpr float kRange = 55;           // metres: enemies further off are not worth the rounds
-constexpr int kLowAmmo = 110;          // rounds below which it lands for boxes
-constexpr int kEnoughAmmo = 900;       // rounds it tops up to while ashore
-constexpr float kLowHealth = 0.5f;     // of health, below which it lands for a pack
-constexpr float kCoverHealth = 0.35f;  // below this a hit sends it down behind the shield
+constexpr double kTapHold = 0.1;      // a tap's touch lasts this long
+constexpr double kTapGap = 0.6;       // and the next tap comes no sooner than this after it
+constexpr double kAir = 0.12;         // a thumb is in the air at least this long
+constexpr float kDeadZone = 2;        // pixels of aim error not worth a slide
+constexpr float kFireWindow = 26;     // pixels from the crosshair at which it opens fire
+constexpr float kHoldWindow = 60;     // and beyond which it stops firing
+constexpr float kRange = 55;          // metres: enemies further off are not worth the rounds
+constexpr int kLowAmmo = 110;         // rounds below which it lands for boxes
+constexpr int kEnoughAmmo = 900;      // rounds it tops up to while ashore
+constexpr float kLowHealth = 0.5f;    // of health, below which it lands for a pack
+constexpr float kCoverHealth = 0.6f;  // below this a hit sends it down behind the shield
 constexpr double kHurtMemory = 0.5;
 constexpr double kCoverSeconds = 1.5;
 constexpr double kCoverRest = 3.0;
@@ -57,6 +59,7 @@ constexpr float kWalkSpeed = 6;      // metres per second the figure runs (what 
 constexpr double kFastAfter = 2;     // seconds with nothing in sight before it speeds up
 constexpr double kStuckCheck = 1.2;  // seconds between progress checks while walking
 constexpr double kSidestep = 1.0;
+constexpr double kVideoWait = 60;  // seconds a revive video may take to lead back into play
 
 double WallNow() {
   using namespace std::chrono;
@@ -224,6 +227,7 @@ void IslandBot::KeepScore(double now) {
     fireControl_ = engine::Object::FindObjectOfType<game::HoldControl>(true);
     stick_ = engine::Object::FindObjectOfType<engine::ui::FixedJoystick>(true);
     auto* gun = engine::Object::FindObjectOfType<game::IslandMachineGun>(true);
+    gun_ = gun;
     shotMask_ = gun ? int(gun->shotMask) : engine::Physics::DefaultRaycastLayers;
   }
   score_.seconds = Time::time - runStart_;
@@ -284,6 +288,19 @@ IslandSight IslandBot::Look(double now) {
             if (e) living.push_back(e.get());
     eyes_.LookAtEnemies(s.view, cam, mask, boat, living);
     std::erase_if(s.view.targets, [](const TargetSight& t) { return t.depth > kRange; });
+    // Seen over the gun's shield, an enemy ducked behind sandbags is still out of the gun's
+    // line: what stands between the muzzle and it counts.
+    if (game::IslandMachineGun* gun = gun_.get(); gun && gun->firePos) {
+      Vec3 muzzle = gun->firePos->position();
+      for (TargetSight& t : s.view.targets) {
+        if (!t.inSight) continue;
+        Vec3 to = t.world - muzzle;
+        float dist = glm::length(to);
+        engine::RaycastHit hit;
+        if (dist > 1e-3f && engine::Physics::Raycast(muzzle, to / dist, hit, dist - 0.05f, mask))
+          if (!hit.gameObject()->GetComponentInParent<game::EnemyBase>()) t.inSight = false;
+      }
+    }
     return s;
   }
   if (cam) {
@@ -342,11 +359,16 @@ void IslandBot::Decide(const IslandSight& s, double now, float dt) {
 void IslandBot::Lost(const IslandSight& s, double now) {
   LetGo(now);
   if (config_.watchAds && !score_.reviveTried) {
-    if (Tap(s, "revive", now)) score_.reviveTried = true;
+    if (Tap(s, "revive", now)) {
+      score_.reviveTried = true;
+      reviveAt_ = now;
+    }
     return;
   }
-  // The run is over for the score: a retry would be another run.
-  if (!score_.reviveTried || watched_->isReviving || now - nextTapAt_ > 20) Finish("dead", now);
+  // The run is over for the score (a retry would be another run): at once without a revive to
+  // come, else once the video has had its time and led nowhere.
+  if (!score_.reviveTried || watched_->isReviving || now - reviveAt_ > kVideoWait)
+    Finish("dead", now);
 }
 
 bool IslandBot::InDragZone(const IslandSight& s, Vec2 p) const {
@@ -391,6 +413,7 @@ void IslandBot::Aboard(const IslandSight& s, double now, float dt) {
     }
     return;
   }
+  // Hurt and under fire: down behind the shield for a moment (the enemies' bursts pass over).
   if (s.health < kCoverHealth && s.time - hurtAt_ < kHurtMemory && now >= nextCoverAllowed_) {
     coverUntil_ = now + kCoverSeconds;
     nextCoverAllowed_ = coverUntil_ + kCoverRest;

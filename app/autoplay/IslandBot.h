@@ -17,7 +17,8 @@
 
 namespace game {
 class IslandGameManager;
-}
+class IslandMachineGun;
+}  // namespace game
 
 namespace app::autoplay {
 
@@ -131,6 +132,7 @@ class IslandBot {
   // The run's controls and gun, found once per run.
   engine::Ref<engine::Component> fireControl_;
   engine::Ref<engine::Component> stick_;
+  engine::Ref<game::IslandMachineGun> gun_;
   int shotMask_ = 0;
   int looked_ = 0;  // frames since the last look
   IslandScore score_;
@@ -151,6 +153,7 @@ class IslandBot {
   double hurtAt_ = -1e9, coverUntil_ = -1e9, nextCoverAllowed_ = -1e9;
   double noTargetSince_ = -1;
   double landedAt_ = -1;
+  double reviveAt_ = -1;
   bool wasOnFoot_ = false;
   // Walking: progress checks and a sidestep when stuck.
   engine::Vec3 lastSpot_{0, 0, 0};
