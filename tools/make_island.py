@@ -815,8 +815,9 @@ def boat(d, islands, path):
                                      "gunAudioIndex": 2})
 
     # The camera pivot over the gun; a drag turns it. It looks out to port, at the islands.
-    pivot = d.obj("CameraRoot", root, (0, 2.2, 1.6), rot=(6, 270, 0))
-    cam = d.obj("BoatCamera", pivot, (0.9, 1.7, -6.4), tag="MainCamera", components=[
+    # High over the gun and close behind the pivot: looking 60 degrees up keeps it above the sea.
+    pivot = d.obj("CameraRoot", root, (0, 3.2, 1.6), rot=(8, 270, 0))
+    cam = d.obj("BoatCamera", pivot, (0.8, 2.8, -4.2), tag="MainCamera", components=[
         {"type": "Camera", "fields": {"fieldOfView": 55, "nearClipPlane": 0.2,
                                       "farClipPlane": 900, "clearFlags": 1,
                                       "cullingMask": MAIN_MASK}}])

@@ -86,8 +86,9 @@ engine::Routine BoatManager::SetPlayerDeploy(float time) {
     Show(ui->deployButton, false);
     Show(ui->speedButton, true);
   }
-  // The boat leaves whether or not the player is aboard.
-  speed = maxSpeed;
+  // The boat leaves whether or not the player is aboard; but one that has since reached the
+  // island's last stop and waits there for the player ashore keeps waiting.
+  if (!isEndPoint) speed = maxSpeed;
 }
 
 engine::Routine BoatManager::GoToNextIsland(float time) {
