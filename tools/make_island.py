@@ -262,7 +262,7 @@ RAIDERS = {
 }
 PROJECTILES = {
     # name: speed, damage, colour, size, collider, explosive, health, hole
-    "Bullet": (32, 2.0, "#FFE27A", (0.06, 0.06, 0.4), (0.25, 0.25, 0.6), False, 0,
+    "Bullet": (32, 2.5, "#FFE27A", (0.06, 0.06, 0.4), (0.25, 0.25, 0.6), False, 0,
                enemy_templates.SPARK),
     "SniperBullet": (48, 10, "#FFF4C0", (0.05, 0.05, 0.7), (0.25, 0.25, 1.0), False, 0,
                      enemy_templates.SPARK),
@@ -1025,7 +1025,7 @@ def island_hud(d, gun):
 
 
 # ---- the scene --------------------------------------------------------------------------------
-KINDS = [("Raider", 1, 100, 8), ("RocketRaider", 4, 130, 3), ("SniperRaider", 2, 80, 1)]
+KINDS = [("Raider", 1, 80, 8), ("RocketRaider", 4, 110, 3), ("SniperRaider", 2, 60, 1)]
 
 
 def scenery(d):

@@ -45,8 +45,8 @@ constexpr double kAir = 0.12;         // a thumb is in the air at least this lon
 constexpr float kDeadZone = 2;        // pixels of aim error not worth a slide
 constexpr float kFireWindow = 26;     // pixels from the crosshair at which it opens fire
 constexpr float kHoldWindow = 60;     // and beyond which it stops firing
-constexpr float kRange = 55;          // metres: enemies further off are not worth the rounds
-constexpr int kLowAmmo = 110;         // rounds below which it lands for boxes
+constexpr float kRange = 45;          // metres: enemies further off are not worth the rounds
+constexpr int kLowAmmo = 320;         // rounds below which it lands for boxes when it can
 constexpr int kEnoughAmmo = 900;      // rounds it tops up to while ashore
 constexpr float kLowHealth = 0.5f;    // of health, below which it lands for a pack
 constexpr float kCoverHealth = 0.6f;  // below this a hit sends it down behind the shield
@@ -420,6 +420,11 @@ void IslandBot::Aboard(const IslandSight& s, double now, float dt) {
     ++score_.covers;
   }
   if (now < coverUntil_) {
+    LetGo(now);
+    return;
+  }
+  // Nothing left to fire: standing up would only show itself.
+  if (s.ammo == 0) {
     LetGo(now);
     return;
   }
