@@ -85,7 +85,8 @@ class Component : public Lifetime {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable owed
   unsigned char frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;
   size_t slot_ = static_cast<size_t>(-1);
-  size_t tickSlot_ = static_cast<size_t>(-1);  // in the engine's list of per-frame components
+  size_t tickSlot_ = static_cast<size_t>(-1);   // in the engine's list of per-frame components
+  size_t startSlot_ = static_cast<size_t>(-1);  // in its list of those still to Start
 };
 
 }  // namespace engine

@@ -31,7 +31,9 @@ struct World {
   std::map<int, std::pair<Engine::Phase, std::function<void()>>> hooks;
   int nextHook = 1;
   double fixedAccumulator = 0;
-  bool componentsDirty = false;  // some component may still need Start
+  // The components still to Start, in creation order (null slots as above): a component on an
+  // inactive object waits here without costing every frame a scan of all.
+  std::vector<Component*> unstarted;
 };
 
 World& W() {
@@ -83,7 +85,8 @@ void Engine::Register(Component* c) {
     c->tickSlot_ = W().ticking.size();
     W().ticking.push_back(c);
   }
-  W().componentsDirty = true;
+  c->startSlot_ = W().unstarted.size();
+  W().unstarted.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -99,6 +102,10 @@ void Engine::Unregister(Component* c) {
     ++W().nullTickSlots;
   }
   c->tickSlot_ = static_cast<size_t>(-1);
+  auto& unstarted = W().unstarted;
+  if (c->startSlot_ < unstarted.size() && unstarted[c->startSlot_] == c)
+    unstarted[c->startSlot_] = nullptr;
+  c->startSlot_ = static_cast<size_t>(-1);
 }
 
 void Engine::QueueDestroy(Object* o, double atTime) {
@@ -109,22 +116,31 @@ void Engine::QueueDestroy(Object* o, double atTime) {
 void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
 
 void Engine::RunStarts() {
-  if (!W().componentsDirty) return;
-  W().componentsDirty = false;
-  auto& list = W().components;
-  bool waiting = false;
+  auto& list = W().unstarted;
   // Index loop: Start may add components, which start in this pass too.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c || c->started_) continue;
+    if (!c) continue;
+    if (c->started_) {
+      list[i] = nullptr;
+      continue;
+    }
     if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      list[i] = nullptr;
+      c->startSlot_ = static_cast<size_t>(-1);
       c->Start();
-    } else {
-      waiting = true;
     }
   }
-  if (waiting || W().componentsDirty) W().componentsDirty = true;
+  // Those still waiting (inactive, disabled) keep their order.
+  size_t j = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    c->startSlot_ = j;
+    list[j++] = c;
+  }
+  list.resize(j);
 }
 
 void Engine::RunFixedSteps() {

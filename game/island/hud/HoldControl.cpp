@@ -17,7 +17,14 @@ void HoldControl::OnPointerUp(engine::ui::PointerEventData& e) {
 }
 
 void HoldControl::OnDisable() {
-  if (held()) Release();
+  if (!held()) return;
+  // Torn down with its scene, what it was bound to may be gone already: then nothing to tell.
+  for (const auto& c : onRelease.persistentCalls)
+    if (!c.target) {
+      pointer_ = kNone;
+      return;
+    }
+  Release();
 }
 
 void HoldControl::Release() {
