@@ -597,7 +597,7 @@ def cover_line(isl, points, kind="sandbags"):
 
 def palm_cove(d, root):
     """Island 0: a golden beach village of stilt huts under palms, a pier and a campfire."""
-    isl = Island(d, root, 0, "PalmCove", (0, 118), 25, "#EBD49A", "#C9B27C")
+    isl = Island(d, root, 0, "PalmCove", (0, 118), 25, "#E2C27F", "#BFA46E")
     for a, b in [(-14, 8), (-9, 16), (-3, -6), (6, -12), (14, 10), (18, -2), (-18, -4), (2, 18),
                  (-12, -14), (10, 18)]:
         isl.palm(a, b)
@@ -632,7 +632,7 @@ def palm_cove(d, root):
 
 def rock_point(d, root):
     """Island 1: grey rocks and cliffs, sandbag bunkers, a lighthouse and a sniper's tower."""
-    isl = Island(d, root, 1, "RockPoint", (132, -72), 23, "#DCCFA8", "#BCAE88")
+    isl = Island(d, root, 1, "RockPoint", (132, -72), 23, "#D6C596", "#B3A17A")
     for a, b, s in [(-15, -6, 6), (-8, -14, 7.5), (2, -15, 8), (12, -10, 6.5), (16, 0, 5),
                     (-17, 4, 4.5), (8, -4, 3.5), (-4, -4, 4)]:
         isl.rock(a, b, s, "#7C7872" if s > 5 else "#8E8983", flat=0.85)
@@ -685,7 +685,7 @@ def rock_point(d, root):
 def jungle_ridge(d, root):
     """Island 2: a green ridge in a thick stand of palms, with the ruins of an old stone fort lit
     by torches and a radio mast."""
-    isl = Island(d, root, 2, "JungleRidge", (-132, -72), 27, "#D9C08A", "#B8A070")
+    isl = Island(d, root, 2, "JungleRidge", (-132, -72), 27, "#D2B577", "#AF9563")
     hill = isl.put("Ridge", "Sphere", "#4E7E38", 0, -12, SAND_TOP, (34, 11, 20), 0)
     isl.put("RidgeTop", "Sphere", "#5E9042", -6, -10, SAND_TOP + 4, (16, 6, 12), 0, collider=False,
             block=False)
@@ -815,9 +815,10 @@ def boat(d, islands, path):
                                      "gunAudioIndex": 2})
 
     # The camera pivot over the gun; a drag turns it. It looks out to port, at the islands.
-    # High over the gun and close behind the pivot: looking 60 degrees up keeps it above the sea.
-    pivot = d.obj("CameraRoot", root, (0, 3.2, 1.6), rot=(8, 270, 0))
-    cam = d.obj("BoatCamera", pivot, (0.8, 2.8, -4.2), tag="MainCamera", components=[
+    # Over the gunner's shoulder and close behind the pivot: looking 60 degrees up keeps it above
+    # the sea.
+    pivot = d.obj("CameraRoot", root, (0, 2.6, 1.6), rot=(10, 270, 0))
+    cam = d.obj("BoatCamera", pivot, (0.9, 1.0, -2.8), tag="MainCamera", components=[
         {"type": "Camera", "fields": {"fieldOfView": 55, "nearClipPlane": 0.2,
                                       "farClipPlane": 900, "clearFlags": 1,
                                       "cullingMask": MAIN_MASK}}])
@@ -881,9 +882,11 @@ def island_hud(d, gun):
                       [hud.text("0", 58, hud.WHITE, hud.MIDDLE_LEFT)])
 
     # Top middle: the departure countdown (shown while the boat waits).
-    countdown = d.add("TimeToMoveBoat", safe, hud.at((0.5, 1), (30, -30), (200, 90)),
-                      [hud.text("0:00", 72, hud.WHITE, hud.MIDDLE_LEFT)], active=False)
-    d.add("Clock", countdown, hud.at((0, 0.5), (-34, 0), (58, 58), (0.5, 0.5)),
+    # Its pill and its digits are one object, so they show and hide together.
+    countdown = d.add("TimeToMoveBoat", safe, hud.at((0.5, 1), (30, -26), (190, 92)),
+                      [hud.image(hud.ROUNDED, hud.PANEL, sliced=True),
+                       hud.text("0:00", 70, hud.WHITE, hud.MIDDLE_CENTER)], active=False)
+    d.add("Clock", countdown, hud.at((0, 0.5), (-40, 0), (62, 62), (0.5, 0.5)),
           [hud.image("ui/Clock", hud.GOLD, aspect=True)])
 
     # The minimap's frame and the pause button beside it.
@@ -1030,11 +1033,11 @@ KINDS = [("Raider", 1, 80, 8), ("RocketRaider", 4, 110, 3), ("SniperRaider", 2, 
 
 def scenery(d):
     d.obj("Lighting", components=[{"type": "SceneRenderSettings", "fields": {
-        "ambientMode": "Trilight", "ambientSkyColor": "#9EC3E0", "ambientEquatorColor": "#9FB3A8",
-        "ambientGroundColor": "#6E6A52", "fog": True, "fogMode": "Linear", "fogColor": "#CFEAF4",
+        "ambientMode": "Trilight", "ambientSkyColor": "#7F9FC0", "ambientEquatorColor": "#879890",
+        "ambientGroundColor": "#5A5846", "fog": True, "fogMode": "Linear", "fogColor": "#CFEAF4",
         "fogStartDistance": 140, "fogEndDistance": 620, "skybox": SKY}}])
     d.obj("Sun", rot=(48, -35, 0), components=[
-        {"type": "Light", "fields": {"type": "Directional", "color": "#FFF0D2", "intensity": 1.1}}])
+        {"type": "Light", "fields": {"type": "Directional", "color": "#FFEACB", "intensity": 1.0}}])
     d.obj("Sea", None, (0, 0, 0), scale=(160, 1, 160), layer=4, components=[
         mesh("Plane", None, SEA),
         {"type": "BoxCollider", "fields": {"center": [0, -0.05, 0], "size": [10, 0.1, 10]}}])
@@ -1095,7 +1098,7 @@ def scene():
     d.obj("Cameras", components=[{"type": "IslandCameraManager", "fields": {
         "mainCamera": ref(b["camera"], "Camera"), "boatCamera": ref(b["camera"]),
         "islandCamera": ref(island_cam), "cameraRoot": ref(b["pivot"]), "boatGun": ref(b["gun"]),
-        "islandCameraOffset": [0, 11, -9]}}])
+        "islandCameraOffset": [0, 9.5, -11]}}])
     boxes = d.obj("AmmoBoxes")
     packs = d.obj("HealthPacks")
     for t in ("AudioManager", "GameMultiLang", "StartPlugin", "AdManager"):

@@ -3,12 +3,58 @@
 
 #include "engine/content/Report.h"
 #include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/island/BoatManager.h"
 #include "game/island/IslandGameManager.h"
 #include "game/island/IslandWave.h"
+#include "game/island/hud/IslandUIManager.h"
 
 namespace game {
+namespace {
+
+using nlohmann::ordered_json;
+
+engine::Object* FindUnder(engine::Transform& t, const std::string& name) {
+  for (engine::Transform* c : t.children()) {
+    if (c->gameObject()->name == name) return c->gameObject();
+    if (engine::Object* o = FindUnder(*c, name)) return o;
+  }
+  return nullptr;
+}
+
+// Where the screen's parts are (pixels, origin bottom-left) and which show.
+ordered_json Screen(IslandUIManager& ui) {
+  ordered_json s;
+  auto shown = [](const engine::Object* o) { return o && o->activeInHierarchy(); };
+  s["panels"] = {
+      {"inBoat", shown(ui.inBoatUI.get())},
+      {"inIsland", shown(ui.inIslandUI.get())},
+      {"pause", shown(ui.pausePanel.get())},
+      {"lose", shown(ui.loosePanel.get())},
+      {"revive", shown(ui.revivePanel.get())},
+      {"retry", shown(ui.retryButton.get())},
+      {"deploy", shown(ui.deployButton.get())},
+      {"speed", shown(ui.speedButton.get())},
+      {"countdown", ui.timeToMoveBoatText && shown(ui.timeToMoveBoatText->gameObject())}};
+  ordered_json elements = ordered_json::object();
+  for (const char* name : {"AmmoPanel", "KillPanel", "BoatHealth", "IslandHealth", "FireButton",
+                           "DeployButton", "SpeedButton", "Joystick", "Hint", "MiniMapFrame",
+                           "PauseButton", "Header", "ReviveButton", "TimeToMoveBoat"}) {
+    engine::Object* o = FindUnder(ui.transform(), name);
+    ordered_json e;
+    e["shown"] = shown(o);
+    if (auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr; rt && shown(o)) {
+      engine::ui::Rect r = rt->screenRect();
+      e["rect"] = {r.x, r.y, r.width, r.height};
+    }
+    elements[name] = e;
+  }
+  s["elements"] = elements;
+  return s;
+}
+
+}  // namespace
 
 void IslandGameManager::InstallReport() {
   static bool installed = false;
@@ -45,6 +91,7 @@ void IslandGameManager::InstallReport() {
                    {"maxSpeed", boat->maxSpeed},
                    {"isEndPoint", boat->isEndPoint}};
     }
+    if (IslandUIManager* ui = IslandUIManager::Instance.get()) s["screen"] = Screen(*ui);
     report["island"] = s;
   });
 }

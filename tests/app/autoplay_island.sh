@@ -7,9 +7,9 @@ bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bin" --headless --scene IslandMode --frames 1 --seed 1 --data-dir "$dir/first" \
-  --report "$dir/first.json" --log "$dir/first.txt"
+  --report "$dir/first.json" --log "$dir/first.txt" > "$dir/first.out" 2>&1
 "$bin" --headless --autoplay island --seed 1 --frames 6000 --data-dir "$dir/data" \
-  --report "$dir/report.json" --log "$dir/log.txt"
+  --report "$dir/report.json" --log "$dir/log.txt" > "$dir/out.txt" 2>&1
 python3 - "$dir/first.json" "$dir/report.json" "$dir/log.txt" <<'PY'
 import json, sys
 first = json.load(open(sys.argv[1]))["island"]

@@ -9,7 +9,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 for skill in default novice; do
   "$bin" --headless --autoplay island --seed 1 --skill "$skill" --frames 43200 \
-    --data-dir "$dir/$skill" --report "$dir/$skill.json" --log "$dir/$skill.txt"
+    --data-dir "$dir/$skill" --report "$dir/$skill.json" --log "$dir/$skill.txt" > "$dir/$skill.out" 2>&1
 done
 python3 - "$dir/default.json" "$dir/novice.json" <<'PY'
 import json, sys

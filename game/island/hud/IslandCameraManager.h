@@ -20,7 +20,7 @@ class IslandCameraManager : public engine::Component {
   engine::Ref<engine::Transform> cameraRoot;  // the pivot a drag turns
   engine::Ref<engine::Transform> boatGun;     // the gun model, turned with the pivot
   // Where the island camera stands from the figure on foot (world space); it looks at the figure.
-  engine::Vec3 islandCameraOffset{0, 11, -9};
+  engine::Vec3 islandCameraOffset{0, 9.5f, -11};
 
   void Awake() override;
   void OnDestroy() override;
