@@ -8,6 +8,7 @@
 #include "game/menu/Module.h"
 #include "game/save/Module.h"
 #include "game/services/Module.h"
+#include "game/survival/Module.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
   InstallMenu();
   InstallCampaign();
   InstallIsland();
+  InstallSurvival();
 }
 
 }  // namespace game

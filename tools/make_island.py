@@ -974,19 +974,14 @@ def island_hud(d, gun):
         "topBar": ref(top_bar, "RectTransform"), "bottomBar": ref(bottom_bar, "RectTransform"),
         "barHeight": 140}}
 
-    # Pause.
+    # Pause: the in-game settings (tools/make_menu.py: music, sound, aim, home, retry) and the
+    # island's own resume button below them.
     pause_panel = d.add("PausePanel", root, hud.stretch(), active=False)
     hud.backdrop(d, "Dim", pause_panel, color="#000000B3")
-    pbox = hud.panel(d, "Box", pause_panel, hud.at(hud.CENTER, (0, 0), (900, 520)), hud.PANEL_SOLID)
-    d.add("Title", pbox, hud.at((0.5, 1), (0, -80), (700, 100)),
-          [hud.text("PAUSED", 70, hud.WHITE, best=True), hud.translator("island_paused")])
-    for k, (name, sprite, color, method) in enumerate([
-            ("HomeButton", ISLAND + "Home", hud.GREY, "OnHomeButton"),
-            ("ResumeButton", "ui/Play", hud.GREEN, "OnResumeButton"),
-            ("RestartButton", "ui/Replay", hud.BLUE, "OnRestartButton")]):
-        hud.icon_button(d, name, pbox, hud.at(hud.CENTER, ((k - 1) * 260, -50), (210, 210)), sprite,
-                        color, [hud.call(root, "IslandUIManager", method)], shape="Shapes/Circle",
-                        icon_size=0.5)
+    d.nest("prefabs/ui/GameSettingPanel", pause_panel)
+    hud.icon_button(d, "ResumeButton", pause_panel, hud.at(hud.CENTER, (0, -360), (200, 200)),
+                    "ui/Play", hud.GREEN, [hud.call(root, "IslandUIManager", "OnResumeButton")],
+                    shape="Shapes/Circle", icon_size=0.5)
 
     # Game over: the revive offer until it is used, then the retry; home always.
     lose = d.add("LoosePanel", root, hud.stretch(), active=False)

@@ -198,7 +198,7 @@ void IslandBot::KeepScore(double now) {
   if (!gm || gm->refused()) {
     if (watched_ && !gm) return Finish("the island scene went away", now);
     if (waitingSince_ < 0) waitingSince_ = now;
-    // The way in: a person would pick the island from the menu; the harness loads it.
+    // The run starts in "IslandMode" (app/Options); from any other scene the harness loads it.
     if (!sceneAsked_ && now - waitingSince_ > 0.5 && !engine::SceneManager::IsLoading()) {
       engine::Scene* scene = engine::SceneManager::GetActiveScene();
       if (!scene || scene->name() != "IslandMode") {

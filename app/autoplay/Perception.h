@@ -60,8 +60,8 @@ struct Sight {
   const TargetSight* Target(uint32_t id) const;
 };
 
-// Sights in time order (any kind of sight with a `time`). Recall gives the newest one that is
-// at least `delay` old.
+// Sights (of any bot: anything with a `time`) in time order. Recall gives the newest one that
+// is at least `delay` old.
 template <class S>
 class SightMemory {
  public:
@@ -69,11 +69,10 @@ class SightMemory {
   // Times never go backwards; an older sight than the newest is dropped.
   void Push(S sight) {
     if (!sights_.empty() && sight.time < sights_.back().time) return;
-    double now = sight.time;
+    double cutoff = sight.time - delay_ + kSlack;
     sights_.push_back(std::move(sight));
     // Keep what can still be recalled: everything newer than the reaction time and the newest
     // sight older than it.
-    double cutoff = now - delay_ + kSlack;
     size_t newestOld = 0;
     for (size_t i = 0; i < sights_.size(); ++i)
       if (sights_[i].time <= cutoff) newestOld = i;
@@ -94,12 +93,12 @@ class SightMemory {
   void Clear() { sights_.clear(); }
 
  private:
-  // Frame times are sums of floats: a delay of 15 frames of 1/60 s must count as met on the
-  // 15th.
+  // Frame times are sums of floats: a delay of 15 frames of 1/60 s must count as met on the 15th.
   static constexpr double kSlack = 1e-6;
   double delay_;
   std::deque<S> sights_;
 };
+using Memory = SightMemory<Sight>;
 
 using Memory = SightMemory<Sight>;
 

@@ -15,10 +15,13 @@ namespace {
 
 using nlohmann::ordered_json;
 
-engine::Object* FindUnder(engine::Transform& t, const std::string& name) {
+// The first object of that name under t, a shown one before a hidden one (the pause screen's
+// nested settings have parts of the same names).
+engine::Object* FindUnder(engine::Transform& t, const std::string& name, bool shownOnly) {
   for (engine::Transform* c : t.children()) {
-    if (c->gameObject()->name == name) return c->gameObject();
-    if (engine::Object* o = FindUnder(*c, name)) return o;
+    engine::Object* o = c->gameObject();
+    if (o->name == name && (!shownOnly || o->activeInHierarchy())) return o;
+    if (engine::Object* below = FindUnder(*c, name, shownOnly)) return below;
   }
   return nullptr;
 }
@@ -41,7 +44,8 @@ ordered_json Screen(IslandUIManager& ui) {
   for (const char* name : {"AmmoPanel", "KillPanel", "BoatHealth", "IslandHealth", "FireButton",
                            "DeployButton", "SpeedButton", "Joystick", "Hint", "MiniMapFrame",
                            "PauseButton", "Header", "ReviveButton", "TimeToMoveBoat"}) {
-    engine::Object* o = FindUnder(ui.transform(), name);
+    engine::Object* o = FindUnder(ui.transform(), name, true);
+    if (!o) o = FindUnder(ui.transform(), name, false);
     ordered_json e;
     e["shown"] = shown(o);
     if (auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr; rt && shown(o)) {

@@ -3,8 +3,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "game/island/AimSensitivity.h"
 #include "game/island/IslandGameManager.h"
+#include "game/save/PlayerOptions.h"
 
 namespace game {
 
@@ -27,8 +27,6 @@ void IslandCameraManager::Awake() {
   Instance = this;
 }
 
-void IslandCameraManager::Start() { sensitivity_ = IslandAimSensitivity(); }
-
 void IslandCameraManager::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }
@@ -49,8 +47,9 @@ void IslandCameraManager::Update() {
   if (!engine::Input::GetMouseButton(0) || gm->IsPointerOverUIObject()) return;
   engine::Vec2 d = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).deltaPosition
                                                    : engine::Input::mouseDelta();
-  cameraRoot->SetLocalEulerAngles(
-      DragRule(cameraRoot->localEulerAngles(), d, engine::Time::deltaTime, sensitivity_));
+  // Read at every drag: the pause screen's settings may change it in the middle of a run.
+  cameraRoot->SetLocalEulerAngles(DragRule(cameraRoot->localEulerAngles(), d,
+                                           engine::Time::deltaTime, PlayerOptions::AimSensitivity()));
   if (boatGun) boatGun->SetLocalEulerAngles({0, cameraRoot->localEulerAngles().y, 0});
 }
 

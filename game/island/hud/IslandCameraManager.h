@@ -24,9 +24,7 @@ class IslandCameraManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  // Reads the player's aim sensitivity.
-  void Start() override;
-  // The drag aims the boat camera (aim sensitivity applied).
+  // The drag aims the boat camera, times PlayerOptions::AimSensitivity().
   void Update() override;
   // The island camera follows the figure on foot.
   void LateUpdate() override;
@@ -36,9 +34,6 @@ class IslandCameraManager : public engine::Component {
   static engine::Vec3 DragRule(engine::Vec3 euler, engine::Vec2 d, float t, float sensitivity);
 
   void Fields(engine::FieldVisitor& v) override;
-
- private:
-  float sensitivity_ = 1;
 };
 
 }  // namespace game

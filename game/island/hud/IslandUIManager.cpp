@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/island/BoatManager.h"
 #include "game/island/IslandGameManager.h"
 #include "game/services/AdManager.h"
@@ -57,9 +58,16 @@ void IslandUIManager::OnDestroy() {
 
 void IslandUIManager::Update() {
   IslandGameManager* gm = IslandGameManager::Instance.get();
-  if (!gm || !ammoPanelAnimator) return;
-  const char* state = gm->ammoCount <= 0 ? "ZeroAmmo" : "Idle";
-  if (ammoPanelAnimator->GetCurrentStateName() != state) ammoPanelAnimator->Play(state);
+  if (!gm) return;
+  if (ammoPanelAnimator) {
+    const char* state = gm->ammoCount <= 0 ? "ZeroAmmo" : "Idle";
+    if (ammoPanelAnimator->GetCurrentStateName() != state) ammoPanelAnimator->Play(state);
+  }
+  // The back key: home from the lose screen, resume from the pause, pause in play.
+  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  if (loosePanel && loosePanel->activeInHierarchy()) return OnHomeButton();
+  if (isPause_) return OnResumeButton();
+  OnPauseButton();
 }
 
 void IslandUIManager::OnPauseButton() {

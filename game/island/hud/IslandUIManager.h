@@ -35,7 +35,8 @@ class IslandUIManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  // The ammunition panel's look follows the count.
+  // The ammunition panel's look follows the count; the back key leaves the lose screen for
+  // home, resumes from the pause and pauses play.
   void Update() override;
 
   void OnPauseButton();
