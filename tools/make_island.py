@@ -975,11 +975,11 @@ def island_hud(d, gun):
         "barHeight": 140}}
 
     # Pause: the in-game settings (tools/make_menu.py: music, sound, aim, home, retry) and the
-    # island's own resume button below them.
+    # island's own resume button below them, clear of the banner the pause shows.
     pause_panel = d.add("PausePanel", root, hud.stretch(), active=False)
     hud.backdrop(d, "Dim", pause_panel, color="#000000B3")
     d.nest("prefabs/ui/GameSettingPanel", pause_panel)
-    hud.icon_button(d, "ResumeButton", pause_panel, hud.at(hud.CENTER, (0, -360), (200, 200)),
+    hud.icon_button(d, "ResumeButton", pause_panel, hud.at(hud.CENTER, (0, -330), (180, 180)),
                     "ui/Play", hud.GREEN, [hud.call(root, "IslandUIManager", "OnResumeButton")],
                     shape="Shapes/Circle", icon_size=0.5)
 

@@ -98,7 +98,6 @@ class SightMemory {
   double delay_;
   std::deque<S> sights_;
 };
-using Memory = SightMemory<Sight>;
 
 using Memory = SightMemory<Sight>;
 

@@ -1,4 +1,6 @@
 // The "island" section of the run report: where the tour stands and the run's numbers.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Report.h"
@@ -43,7 +45,7 @@ ordered_json Screen(IslandUIManager& ui) {
   ordered_json elements = ordered_json::object();
   for (const char* name : {"AmmoPanel", "KillPanel", "BoatHealth", "IslandHealth", "FireButton",
                            "DeployButton", "SpeedButton", "Joystick", "Hint", "MiniMapFrame",
-                           "PauseButton", "Header", "ReviveButton", "TimeToMoveBoat"}) {
+                           "PauseButton", "Header", "ReviveButton", "ResumeButton", "TimeToMoveBoat"}) {
     engine::Object* o = FindUnder(ui.transform(), name, true);
     if (!o) o = FindUnder(ui.transform(), name, false);
     ordered_json e;
@@ -74,7 +76,7 @@ void IslandGameManager::InstallReport() {
     s["islandsPassed"] = gm->islandsPassed();
     s["kills"] = gm->totalEnemyKill;
     s["ammo"] = gm->ammoCount;
-    s["health"] = gm->playerHp;
+    s["health"] = std::max(0.0f, gm->playerHp);  // the last hits may take it below 0
     s["deaths"] = gm->deaths();
     s["revive_used"] = gm->isReviving;
     s["seconds"] = gm->seconds();

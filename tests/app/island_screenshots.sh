@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the island mode's headless screenshots (the boat under way, a fight from the boat, on
-# foot with the joystick and the minimap, the lose screen in English and Farsi) with the game
-# executable and checks them, keeping the pictures and the run reports in OUT for a person to
+# foot with the joystick and the minimap, the pause, the lose screen in English and Farsi) with
+# the game executable and checks them, keeping the pictures and the run reports in OUT for a person to
 # look at. The same checks run in CTest without keeping them.
 #   tests/app/island_screenshots.sh [BUILD_DIR] [OUT]
 set -euo pipefail

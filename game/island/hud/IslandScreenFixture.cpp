@@ -35,6 +35,11 @@ void IslandScreenFixture::Update() {
   }
   if (screen == "fight") return Fight();
   if (screen == "onfoot") return OnFoot();
+  if (screen == "pause" && step_ == 0) {
+    if (IslandUIManager* ui = IslandUIManager::Instance.get()) ui->OnPauseButton();
+    step_ = -1;
+    return;
+  }
   if (screen == "lose" && step_ == 0) {
     gm->PlayerDamage(gm->playerHp + 1);
     gm->PlayerDamage(1);

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/island/MachineGunBullet.h"
 #include "game/island/hud/IslandCameraManager.h"
+#include "game/save/PlayerOptions.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/island/IslandFixture.h"
@@ -291,6 +292,18 @@ TEST_F(BoatTest, ADragTurnsTheViewByTheAimSensitivityAndHoldsItsPitchLimits) {
               20 * 2 * t * 3, 0.01f);
   EXPECT_NEAR(cams().boatGun->localEulerAngles().y, cams().cameraRoot->localEulerAngles().y, 0.01f)
       << "the gun turns with the view";
+
+  // Changed in the pause screen's settings in the middle of a run: the next drag follows it.
+  game::PlayerOptions::SetAimSensitivity(0.5f);
+  yaw = cams().cameraRoot->localEulerAngles().y;
+  engine::InputInjector::TouchDown(0, at);
+  RunFrames(1);
+  engine::InputInjector::TouchMove(0, at + engine::Vec2(20, 0));
+  RunFrames(1);
+  engine::InputInjector::TouchUp(0, at + engine::Vec2(20, 0));
+  RunFrames(1);
+  EXPECT_NEAR(engine::math::DeltaAngle(yaw, cams().cameraRoot->localEulerAngles().y),
+              20 * 2 * t * 0.5f, 0.01f);
 }
 
 TEST_F(BoatTest, PauseHoldsTheBoatTheEnemiesAndTheCountdownAndShowsTheBanner) {
@@ -314,6 +327,33 @@ TEST_F(BoatTest, PauseHoldsTheBoatTheEnemiesAndTheCountdownAndShowsTheBanner) {
   EXPECT_FALSE(ads->customeBannerAd->activeSelf());
   RunFrames(5);
   EXPECT_GT(boat().distance, d);
+}
+
+TEST_F(BoatTest, TheBackKeyPausesResumesAndLeavesTheLoseScreenForHome) {
+  auto PressBack = [this] {
+    engine::InputInjector::KeyDown(engine::Key::Escape);
+    RunFrames(1);
+    engine::InputInjector::KeyUp(engine::Key::Escape);
+  };
+  RunFrames(2);
+  PressBack();
+  RunFrames(1);
+  EXPECT_TRUE(ui().isPause());
+  EXPECT_TRUE(ui().pausePanel->activeInHierarchy());
+  EXPECT_EQ(Time::timeScale, 0);
+  PressBack();
+  RunFrames(1);
+  EXPECT_FALSE(ui().isPause());
+  EXPECT_FALSE(ui().pausePanel->activeInHierarchy());
+  EXPECT_EQ(Time::timeScale, 1);
+  gm().PlayerDamage(gm().playerHp + 1);
+  gm().PlayerDamage(1);  // the hit after the one that empties the bars ends the run
+  RunFrames(1);
+  ASSERT_TRUE(ui().loosePanel->activeInHierarchy());
+  PressBack();
+  for (int i = 0; i < 30 && engine::SceneManager::GetActiveScene()->name() != "MainMenu"; ++i)
+    RunFrames(1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
 }
 
 TEST_F(BoatTest, ARestartBeginsANewRunWithNothingCarriedOver) {

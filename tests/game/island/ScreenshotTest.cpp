@@ -1,7 +1,7 @@
 // Headless screenshots of the island scene taken by the game itself, with the screen fixture
 // driving the run to each moment: the boat under way, a fight at an island from the boat, the
-// figure on foot with its joystick and the minimap, and the lose screen (and that screen in
-// Farsi). The run's report says where the screen put its parts; the picture must show them
+// figure on foot with its joystick and the minimap, the pause under the in-game settings, and
+// the lose screen (and that screen in Farsi). The run's report says where the screen put its parts; the picture must show them
 // there. ISLAND_SHOTS_DIR keeps the pictures and reports for a person to look at.
 #include <gtest/gtest.h>
 
@@ -99,6 +99,18 @@ TEST_F(IslandScreenshots, OnFootWithTheJoystickAndTheMinimap) {
   // The sand around the figure fills the view.
   const float middle[4] = {kWidth * 0.3f, kHeight * 0.3f, kWidth * 0.4f, kHeight * 0.4f};
   EXPECT_GE(Coverage(g.image, middle, Sand), 0.3f);
+}
+
+TEST_F(IslandScreenshots, ThePauseUnderTheInGameSettings) {
+  GameShot g = Take("pause", 120);
+  json s = Island(g);
+  EXPECT_TRUE(s["screen"]["panels"]["pause"].get<bool>());
+  // The nested settings panel's header and the island's own resume button below it.
+  ExpectDrawn(g, "ResumeButton", GreenUi, 0.3f);
+  float header[4], resume[4];
+  ASSERT_TRUE(Rect(g, "Header", header));
+  ASSERT_TRUE(Rect(g, "ResumeButton", resume));
+  EXPECT_GT(header[1], resume[1] + resume[3]) << "the settings sit above the resume button";
 }
 
 struct LoseCase {
