@@ -8,8 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/hud/GameMenu.h"
-#include "game/campaign/hud/UIManager.h"
 #include "game/campaign/hud/LevelItem.h"
+#include "game/campaign/hud/UIManager.h"
 #include "tests/game/campaign/hud/HudFixture.h"
 
 namespace hud_test {
@@ -32,6 +32,7 @@ struct BadgeCase {
   int level;
   bool boss;
   bool car;
+  friend void PrintTo(const BadgeCase& c, std::ostream* os) { *os << "level " << c.level; }
 };
 class LevelBadges : public LevelItemTest, public testing::WithParamInterface<BadgeCase> {};
 
