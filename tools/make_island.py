@@ -951,7 +951,8 @@ def island_hud(d, gun):
         "background": ref(stick, "RectTransform"), "handle": ref(handle, "RectTransform"),
         "handleRange": 1, "deadZone": 0}}
     h["joystick"] = stick
-    hint = hud.panel(d, "Hint", land_ui, hud.at((0.5, 1), (0, -140), (1100, 84)), raycast=False)
+    # Below the health bar and the pause button, so it covers neither.
+    hint = hud.panel(d, "Hint", land_ui, hud.at((0.5, 1), (0, -215), (1100, 84)), raycast=False)
     d.add("Boat", hint, hud.at((0, 0.5), (50, 0), (60, 60), (0.5, 0.5)),
           [hud.image(ISLAND + "Boat", hud.GOLD, aspect=True)])
     d.add("Text", hint, hud.stretch(inset=(96, 6, 24, 6)),

@@ -1,9 +1,15 @@
 // Headless screenshots of the island scene taken by the game itself, with the screen fixture
 // driving the run to each moment: the boat under way, a fight at an island from the boat, the
 // figure on foot with its joystick and the minimap, the pause under the in-game settings, and
-// the lose screen (and that screen in Farsi). The run's report says where the screen put its parts; the picture must show them
-// there. ISLAND_SHOTS_DIR keeps the pictures and reports for a person to look at.
+// the lose screen (and that screen in Farsi). The run's report says where the screen put its parts;
+// the picture must show them there. ISLAND_SHOTS_DIR keeps the pictures and reports for a person to
+// look at.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/GameShot.h"
 
@@ -51,6 +57,25 @@ class IslandScreenshots : public testing_support::GameShotTest {
     for (int i = 0; i < 4; ++i) r[i] = e["rect"][i].get<float>();
     return true;
   }
+  // No two shown parts of the playing screen lie over each other.
+  static void ExpectApart(const GameShot& g) {
+    std::vector<std::pair<std::string, std::array<float, 4>>> shown;
+    const json elements = Island(g)["screen"]["elements"];
+    for (const auto& [name, e] : elements.items()) {
+      if (!e.value("shown", false)) continue;
+      std::array<float, 4> r{};
+      for (int i = 0; i < 4; ++i) r[static_cast<size_t>(i)] = e["rect"][i].get<float>();
+      shown.emplace_back(name, r);
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const auto& a = shown[i].second;
+        const auto& b = shown[j].second;
+        bool overlap =
+            a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+        EXPECT_FALSE(overlap) << shown[i].first << " lies over " << shown[j].first;
+      }
+  }
   // The element shows, and at least `share` of its rectangle has the expected colour.
   static void ExpectDrawn(const GameShot& g, const std::string& element, Pixel test, float share) {
     float r[4];
@@ -71,6 +96,7 @@ TEST_F(IslandScreenshots, TheBoatUnderWay) {
   ExpectDrawn(g, "FireButton", Red, 0.3f);
   ExpectDrawn(g, "MiniMapFrame", Sea, 0.4f);
   EXPECT_FALSE(s["screen"]["panels"]["countdown"].get<bool>());
+  ExpectApart(g);
 }
 
 TEST_F(IslandScreenshots, AFightAtAnIslandFromTheBoat) {
@@ -83,6 +109,7 @@ TEST_F(IslandScreenshots, AFightAtAnIslandFromTheBoat) {
   // The island's beach fills part of the view behind the crosshair.
   const float middle[4] = {kWidth * 0.2f, kHeight * 0.25f, kWidth * 0.6f, kHeight * 0.5f};
   EXPECT_GE(Coverage(g.image, middle, Sand), 0.1f);
+  ExpectApart(g);
 }
 
 TEST_F(IslandScreenshots, OnFootWithTheJoystickAndTheMinimap) {
@@ -99,6 +126,7 @@ TEST_F(IslandScreenshots, OnFootWithTheJoystickAndTheMinimap) {
   // The sand around the figure fills the view.
   const float middle[4] = {kWidth * 0.3f, kHeight * 0.3f, kWidth * 0.4f, kHeight * 0.4f};
   EXPECT_GE(Coverage(g.image, middle, Sand), 0.3f);
+  ExpectApart(g);
 }
 
 TEST_F(IslandScreenshots, ThePauseUnderTheInGameSettings) {
