@@ -42,14 +42,18 @@ engine::Vec3 IslandCameraManager::DragRule(engine::Vec3 e, engine::Vec2 d, float
 }
 
 void IslandCameraManager::Update() {
+  bool held = engine::Input::GetMouseButton(0);
+  // Read as each press begins: the pause screen's settings may change it in the middle of a
+  // run, and a read of the store every frame of a drag is wasted.
+  if (held && !held_) sensitivity_ = PlayerOptions::AimSensitivity();
+  held_ = held;
   IslandGameManager* gm = IslandGameManager::Instance.get();
   if (!gm || !cameraRoot || gm->currentPlayerState != IslandPlayerState::playerInBoat) return;
-  if (!engine::Input::GetMouseButton(0) || gm->IsPointerOverUIObject()) return;
+  if (!held || gm->IsPointerOverUIObject()) return;
   engine::Vec2 d = engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).deltaPosition
                                                    : engine::Input::mouseDelta();
-  // Read at every drag: the pause screen's settings may change it in the middle of a run.
-  cameraRoot->SetLocalEulerAngles(DragRule(cameraRoot->localEulerAngles(), d,
-                                           engine::Time::deltaTime, PlayerOptions::AimSensitivity()));
+  cameraRoot->SetLocalEulerAngles(
+      DragRule(cameraRoot->localEulerAngles(), d, engine::Time::deltaTime, sensitivity_));
   if (boatGun) boatGun->SetLocalEulerAngles({0, cameraRoot->localEulerAngles().y, 0});
 }
 

@@ -34,6 +34,10 @@ class IslandCameraManager : public engine::Component {
   static engine::Vec3 DragRule(engine::Vec3 euler, engine::Vec2 d, float t, float sensitivity);
 
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  bool held_ = false;      // the screen was held last frame
+  float sensitivity_ = 1;  // read from the player's options as the press began
 };
 
 }  // namespace game
