@@ -243,6 +243,7 @@ void IslandGameManager::ActiveNextWave() {
 
 int IslandGameManager::GetEnemyIndex() {
   int r = engine::Random::Range(0, 10);
+  Log::Debug("IslandGameManager: enemy kind draw " + std::to_string(r));
   if (enemyModelList.size() < 3) return 0;
   if (static_cast<float>(r) < enemyModelList[2].chance) return 2;
   if (static_cast<float>(r) < enemyModelList[1].chance) return 1;

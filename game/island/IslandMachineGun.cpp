@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Messages.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -69,6 +70,7 @@ bool IslandMachineGun::IsOwn(const engine::Transform* t) const {
 }
 
 void IslandMachineGun::Shoot() {
+  engine::Log::Debug("shoot");
   IslandCameraManager* cams = IslandCameraManager::Instance.get();
   engine::Camera* cam = cams ? cams->mainCamera.get() : nullptr;
   engine::RaycastHit aim;

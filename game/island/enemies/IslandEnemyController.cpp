@@ -1,5 +1,7 @@
 #include "game/island/enemies/IslandEnemyController.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -203,7 +205,9 @@ engine::Routine IslandEnemyController::Shoot() {
   if (currentType == ENEMY_TYPE::Boss2) {
     volley = true;
   } else if (currentType == ENEMY_TYPE::Boss1) {
-    volley = engine::Random::Range(0, 2) == 1;
+    int draw = engine::Random::Range(0, 2);
+    engine::Log::Debug("IslandEnemyController: volley draw " + std::to_string(draw));
+    volley = draw == 1;
   }
   Play(volley ? "shooting2" : "shooting");
   co_await engine::WaitSeconds{dealyShot};
