@@ -46,6 +46,7 @@ constexpr float kDeadZone = 2;        // pixels of aim error not worth a slide
 constexpr float kFireWindow = 26;     // pixels from the crosshair at which it opens fire
 constexpr float kHoldWindow = 60;     // and beyond which it stops firing
 constexpr float kRange = 45;          // metres: enemies further off are not worth the rounds
+constexpr float kRangeSlack = 5;      // metres between a figure's feet and where it is aimed at
 constexpr int kLowAmmo = 320;         // rounds below which it lands for boxes when it can
 constexpr int kEnoughAmmo = 900;      // rounds it tops up to while ashore
 constexpr float kLowHealth = 0.5f;    // of health, below which it lands for a pack
@@ -280,12 +281,16 @@ IslandSight IslandBot::Look(double now) {
     engine::Object* boat = game::BoatManager::Instance && game::BoatManager::Instance->playerBoat
                                ? game::BoatManager::Instance->playerBoat->gameObject()
                                : nullptr;
+    // Enemies well past the range are left out before the eyes trace a line to each.
+    Vec3 eye = cam ? cam->transform().position() : Vec3(0);
+    Vec3 ahead = cam ? cam->transform().forward() : Vec3(0);
     std::vector<game::EnemyBase*> living;
     for (auto& island : gm->islandData)
       for (auto& w : island.enemyWaves)
         if (w)
           for (auto& e : w->enemyControlList)
-            if (e) living.push_back(e.get());
+            if (e && glm::dot(e->transform().position() - eye, ahead) <= kRange + kRangeSlack)
+              living.push_back(e.get());
     eyes_.LookAtEnemies(s.view, cam, mask, boat, living);
     std::erase_if(s.view.targets, [](const TargetSight& t) { return t.depth > kRange; });
     // Seen over the gun's shield, an enemy ducked behind sandbags is still out of the gun's
