@@ -25,8 +25,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
   cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
-  cli.add_option("--autoplay", o.autoplay,
-                 "Let a bot play: campaign, island, hunter (survival), or menu (walks the front screens)")
+  cli.add_option(
+         "--autoplay", o.autoplay,
+         "Let a bot play: campaign, island, hunter (survival), or menu (walks the front screens)")
       ->check(CLI::IsMember({"campaign", "island", "hunter", "menu"}));
   cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B (default: all shipped)")
       ->check([](const std::string& s) {

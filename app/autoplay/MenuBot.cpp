@@ -318,8 +318,7 @@ void MenuBot::Build() {
   // The island mode under way; the back key pauses it under the in-game settings, whose home
   // button leads back.
   Tap(std::string(kMenu) + "IslandModeButton");
-  WaitFor("island mode",
-          [] { return SceneName() == "IslandMode" && Reachable("PauseButton"); });
+  WaitFor("island mode", [] { return SceneName() == "IslandMode" && Reachable("PauseButton"); });
   Record("island mode");
   BackKey();
   WaitFor("the island's pause",

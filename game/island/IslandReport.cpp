@@ -1,6 +1,5 @@
 // The "island" section of the run report: where the tour stands and the run's numbers.
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Report.h"
@@ -43,9 +42,10 @@ ordered_json Screen(IslandUIManager& ui) {
       {"speed", shown(ui.speedButton.get())},
       {"countdown", ui.timeToMoveBoatText && shown(ui.timeToMoveBoatText->gameObject())}};
   ordered_json elements = ordered_json::object();
-  for (const char* name : {"AmmoPanel", "KillPanel", "BoatHealth", "IslandHealth", "FireButton",
-                           "DeployButton", "SpeedButton", "Joystick", "Hint", "MiniMapFrame",
-                           "PauseButton", "Header", "ReviveButton", "ResumeButton", "TimeToMoveBoat"}) {
+  for (const char* name :
+       {"AmmoPanel", "KillPanel", "BoatHealth", "IslandHealth", "FireButton", "DeployButton",
+        "SpeedButton", "Joystick", "Hint", "MiniMapFrame", "PauseButton", "Header", "ReviveButton",
+        "ResumeButton", "TimeToMoveBoat"}) {
     engine::Object* o = FindUnder(ui.transform(), name, true);
     if (!o) o = FindUnder(ui.transform(), name, false);
     ordered_json e;

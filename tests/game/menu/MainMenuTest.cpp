@@ -155,8 +155,7 @@ TEST_F(MenuTest, AStandInSaysItsLineAndLeadsBackByItsButtonAndByTheBackKey) {
     }
     ASSERT_TRUE(RunUntil(
         [&] {
-          return game::MainManuCanvas::Instance && &menu() != before &&
-                 ActiveScene() == "MainMenu";
+          return game::MainManuCanvas::Instance && &menu() != before && ActiveScene() == "MainMenu";
         },
         10))
         << (byKey ? "the back key" : "the back button") << " led nowhere";
