@@ -39,10 +39,12 @@ using engine::Vec3;
 
 namespace {
 
-constexpr double kTapHold = 0.1;      // a tap's touch lasts this long
-constexpr double kTapGap = 0.6;       // and the next tap comes no sooner than this after it
-constexpr double kAir = 0.12;         // a thumb is in the air at least this long
-constexpr float kDeadZone = 2;        // pixels of aim error not worth a slide
+constexpr double kTapHold = 0.1;  // a tap's touch lasts this long
+constexpr double kTapGap = 0.6;   // and the next tap comes no sooner than this after it
+constexpr double kLandRetry =
+    1.5;                        // seconds before a landing tap that came to nothing is tried again
+constexpr double kAir = 0.12;   // a thumb is in the air at least this long
+constexpr float kDeadZone = 2;  // pixels of aim error not worth a slide
 constexpr float kFireWindow = 26;     // pixels from the crosshair at which it opens fire
 constexpr float kHoldWindow = 60;     // and beyond which it stops firing
 constexpr float kRange = 45;          // metres: enemies further off are not worth the rounds
@@ -332,10 +334,14 @@ void IslandBot::LetGo(double now) {
   aim_.Release(now);
 }
 
+bool IslandBot::Settled(double now) const {
+  return aim_.SinceChange(now) > 0 && fire_.SinceChange(now) > 0 && tap_.SinceChange(now) > 0;
+}
+
 bool IslandBot::Tap(const IslandSight& s, const std::string& role, double now) {
   const ButtonSight* b = s.view.Button(role);
   if (!b || !b->usable || !b->tappable || tapping_ || tap_.down()) return false;
-  if (now < nextTapAt_ || tap_.SinceChange(now) < kAir) return false;
+  if (now < nextTapAt_ || tap_.SinceChange(now) < kAir || !Settled(now)) return false;
   tap_.Press(b->rect.center(), now);
   tapping_ = true;
   tapReleaseAt_ = now + kTapHold;
@@ -351,6 +357,7 @@ void IslandBot::Decide(const IslandSight& s, double now, float dt) {
   if (s.lost) return Lost(s, now);
   if (s.onFoot != wasOnFoot_) {
     // Landed or back aboard: the thumbs start afresh on the new controls.
+    if (s.onFoot) ++score_.landings;
     LetGo(now);
     wasOnFoot_ = s.onFoot;
     return;
@@ -412,10 +419,9 @@ void IslandBot::Aboard(const IslandSight& s, double now, float dt) {
   const ButtonSight* deploy = s.view.Button("deploy");
   if (needs && deploy && deploy->tappable && s.countdown >= kMinShoreTime) {
     LetGo(now);
-    if (Tap(s, "deploy", now)) {
-      ++score_.landings;
-      landedAt_ = now;
-    }
+    // The button answers after its release motion, and the bot sees that a reaction time
+    // later: no second tap on it before then.
+    if (now - landedAt_ > kLandRetry && Tap(s, "deploy", now)) landedAt_ = now;
     return;
   }
   // Hurt and under fire: down behind the shield for a moment (the enemies' bursts pass over).
@@ -459,17 +465,18 @@ void IslandBot::Aboard(const IslandSight& s, double now, float dt) {
   // the view still answers to it).
   float off = glm::length(error);
   bool canFire = aim_.down() && s.fireSeen && s.ammo > 0 && t->inSight;
-  if (canFire && !fire_.down() && off < kFireWindow && fire_.SinceChange(now) >= kAir)
+  if (canFire && !fire_.down() && off < kFireWindow && fire_.SinceChange(now) >= kAir &&
+      Settled(now))
     fire_.Press(s.fire.center(), now);
   else if (fire_.down() && (!canFire || off > kHoldWindow))
     fire_.Release(now);
   if (!aim_.down()) {
-    if (aim_.SinceChange(now) < kAir || fire_.down()) return;
+    if (aim_.SinceChange(now) < kAir || fire_.down() || !Settled(now)) return;
     aim_.Press(GripSpot(s, regrip_ ? regripToward_ : want), now);
     regrip_ = false;
     return;
   }
-  if (glm::length(want) < kDeadZone) return;
+  if (glm::length(want) < kDeadZone || !Settled(now)) return;
   Vec2 goal = aim_.position() + want;
   Vec2 step = Thumb::LimitStep(aim_.position(), goal, aim_.maxSpeed() * dt);
   if (!InDragZone(s, step)) {
@@ -519,10 +526,10 @@ void IslandBot::Ashore(const IslandSight& s, double now, float dt) {
   Vec2 centre = s.stick.center();
   float radius = 0.5f * std::min(s.stick.width, s.stick.height);
   if (!aim_.down()) {
-    if (aim_.SinceChange(now) >= kAir) aim_.Press(centre, now);
+    if (aim_.SinceChange(now) >= kAir && Settled(now)) aim_.Press(centre, now);
     return;
   }
-  aim_.SlideToward(centre + dir * radius * 0.85f, dt, now);
+  if (Settled(now)) aim_.SlideToward(centre + dir * radius * 0.85f, dt, now);
 }
 
 }  // namespace app::autoplay

@@ -114,6 +114,10 @@ class IslandBot {
   void Ashore(const IslandSight& s, double now, float dt);
   void Lost(const IslandSight& s, double now);
   bool Tap(const IslandSight& s, const std::string& role, double now);
+  // No thumb landed or lifted in this tick. A finger lands or slides only then: the game takes
+  // one finger's landing or lifting a frame on its pointer, and a touch held back for it would
+  // bring its slides a frame late, two in one.
+  bool Settled(double now) const;
   void LetGo(double now);
   bool InDragZone(const IslandSight& s, engine::Vec2 p) const;
   engine::Vec2 GripSpot(const IslandSight& s, engine::Vec2 towards) const;
