@@ -144,10 +144,11 @@ TEST_F(EnemiesTest, AMissileOnThePlayerBurstsDamagesOnceAndGoes) {
   game::PlayerBoat::Instance->Fire();
   Object* m = Projectile("Missile", target + Vec3(0, 0, 12), target);
   auto* bullet = m->GetComponent<game::IslandEnemyBullet>();
+  const float damage = bullet->damage;  // read now: the missile is gone by the last check
   engine::Ref<Object> alive = m;
   ASSERT_TRUE(RunUntil([&] { return bullet->spent(); }, 3));
   RunFrames(3);
-  EXPECT_FLOAT_EQ(gm().playerHp, 200 - bullet->damage);
+  EXPECT_FLOAT_EQ(gm().playerHp, 200 - damage);
   EXPECT_TRUE(bullet->explosionEffect->activeSelf());
   EXPECT_FALSE(bullet->mesh->activeSelf());
   EXPECT_EQ(bullet->speed, 0);
@@ -155,7 +156,7 @@ TEST_F(EnemiesTest, AMissileOnThePlayerBurstsDamagesOnceAndGoes) {
   EXPECT_TRUE(alive);
   RunSeconds(0.3f);
   EXPECT_FALSE(alive) << "removed 1.5 s after the burst";
-  EXPECT_FLOAT_EQ(gm().playerHp, 200 - bullet->damage) << "once";
+  EXPECT_FLOAT_EQ(gm().playerHp, 200 - damage) << "once";
 }
 
 TEST_F(EnemiesTest, ABulletThatHitsTheGroundLeavesItsMarkAndGoesAtOnce) {
