@@ -1,9 +1,10 @@
 // The template and level loader: parse, build every object with its components and fields
 // (nested templates come from the shipped assets), and check a level as the game does before
 // playing it. Whatever the text: errors, never a crash or a hang.
+#include "engine/content/Template.h"
+
 #include <vector>
 
-#include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "fuzz/FuzzSetup.h"

@@ -89,9 +89,9 @@ int Fetch(sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
 int Unfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return M(f)->xUnfetch(R(f), off, p); }
 
 const sqlite3_io_methods kMethods = {
-    3,        Close,         Read,        Write,        Truncate, Sync,      FileSize,
-    Lock,     Unlock,        CheckReserved, FileControl, SectorSize, Device,  ShmMap,
-    ShmLock,  ShmBarrier,    ShmUnmap,    Fetch,        Unfetch,
+    3,       Close,      Read,          Write,       Truncate,   Sync,   FileSize,
+    Lock,    Unlock,     CheckReserved, FileControl, SectorSize, Device, ShmMap,
+    ShmLock, ShmBarrier, ShmUnmap,      Fetch,       Unfetch,
 };
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

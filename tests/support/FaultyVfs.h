@@ -17,10 +17,10 @@ class FaultyVfs {
   enum class File { Any, Main, Wal, Other };
   struct Rule {
     Op op;
-    int error;             // what the call returns, e.g. SQLITE_FULL, SQLITE_IOERR_WRITE
+    int error;  // what the call returns, e.g. SQLITE_FULL, SQLITE_IOERR_WRITE
     File file = File::Any;
-    int skip = 0;          // matching calls that still succeed first
-    int count = -1;        // calls that fail after those; -1: all of them
+    int skip = 0;    // matching calls that still succeed first
+    int count = -1;  // calls that fail after those; -1: all of them
   };
 
   FaultyVfs();
