@@ -1,6 +1,7 @@
 #pragma once
-// Plain log lines; sinks receive every line. Tests capture with LogCapture.
+// Plain log lines; sinks receive every line. Tests capture with LogCapture. Any thread may log.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,14 @@ class LogCapture {
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // A copy: lines may still arrive from the worker thread.
+  std::vector<std::string> Lines() const;
   bool Contains(std::string_view fragment) const;
   int Count(std::string_view fragment) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
+  mutable std::mutex mutex_;
   std::vector<std::string> lines_;
   int id_;
 };

@@ -29,7 +29,8 @@ void Application::OpenURL(const std::string& url) {
     Log::Warning("OpenURL refused a non-web address");
     return;
   }
-  Log::Info("Open URL " + url);
+  // The query may carry an advertiser's tracking keys: the log gets the page only.
+  Log::Info("Open URL " + url.substr(0, url.find_first_of("?#")));
 }
 
 }  // namespace engine

@@ -64,9 +64,20 @@ Language LoadTable(Language language) {
   return loaded;
 }
 
+std::function<GameMultiLang::AppStores()>& StoreSource() {
+  static std::function<GameMultiLang::AppStores()> source;
+  return source;
+}
+
 }  // namespace
 
+void GameMultiLang::SetBuildStoreSource(std::function<AppStores()> source) {
+  StoreSource() = std::move(source);
+}
+
 void GameMultiLang::Awake() {
+  // The build's store is configuration; the scene's value stands only without a source.
+  if (StoreSource()) currentAppStore = StoreSource()();
   bool duplicate = Instance && Instance.get() != this;
   if (duplicate) {
     engine::Object::Destroy(gameObject());
@@ -123,11 +134,12 @@ const LanguageTable& GameMultiLang::Table() { return SharedTable(); }
 
 GameMultiLang::Language GameMultiLang::CurrentLanguage() {
   if (Instance) return Instance->currentLanguage;
-  return LanguageFor(engine::Settings::GetString(kLanguageKey, ""), AppStores::playstore);
+  return LanguageFor(engine::Settings::GetString(kLanguageKey, ""), CurrentAppStore());
 }
 
 GameMultiLang::AppStores GameMultiLang::CurrentAppStore() {
-  return Instance ? Instance->currentAppStore : AppStores::playstore;
+  if (Instance) return Instance->currentAppStore;
+  return StoreSource() ? StoreSource()() : AppStores::playstore;
 }
 
 std::shared_ptr<engine::ui::Font> GameMultiLang::CurrentFont() {

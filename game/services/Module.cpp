@@ -1,12 +1,20 @@
 #include "game/services/Module.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiEvent.h"
+#include "game/localization/GameMultiLang.h"
 #include "game/services/AdManager.h"
+#include "game/services/AnalyticsLog.h"
 #include "game/services/AudioManager.h"
+#include "game/services/BaseNotification.h"
 #include "game/services/GameModeManager.h"
+#include "game/services/PushService.h"
 #include "game/services/SSTools.h"
+#include "game/services/ServicesConfig.h"
 #include "game/services/StartPlugin.h"
+#include "game/services/ads/Networks.h"
 
 namespace game {
 
@@ -19,8 +27,24 @@ void InstallServices() {
   TypeRegistry::Register<AudioManager>("AudioManager");
   TypeRegistry::Register<AdManager>("AdManager");
   TypeRegistry::Register<StartPlugin>("StartPlugin");
+  TypeRegistry::Register<BaseNotification>("BaseNotification");
   TypeRegistry::Register<RemoveClone>("RemoveClone");
   engine::ui::UiMethods::Register<AdManager>("AdManager", "OpenAdUrl", &AdManager::OpenAdUrl);
+
+  // The store build is configuration: every language service takes it from the services config.
+  GameMultiLang::SetBuildStoreSource([] {
+    int store = StoreIndex(ServicesConfig::Shared().build.appStore);
+    return static_cast<GameMultiLang::AppStores>(store < 0 ? 0 : store);
+  });
+  // The ad networks and their videos run on real time: they go on while the game is paused.
+  engine::Engine::AddHook(engine::Engine::Phase::Tweens,
+                          [] { ads::TickNetworks(engine::Time::unscaledDeltaTime); });
+  engine::Engine::AddHook(engine::Engine::Phase::Reset, [] {
+    ads::ResetNetworks();
+    PushService::Reset();
+    ServicesConfig::ForgetShared();
+    ForgetCommandLineStore();
+  });
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -80,6 +81,7 @@ bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std:
       c.advertiserLink = l->get<std::string>();
     }
   }
+  if (!ReadStoreBuild(j, c, error)) return false;
   out = c;
   return true;
 }
@@ -99,6 +101,7 @@ void ServicesConfig::ApplyEnvironment() {
       engine::Log::Warning(std::string(name) + " must be seconds from 0 to 3600, not '" + v +
                            "'; ignored");
   }
+  ApplyStoreBuildEnvironment(*this);
 }
 
 ServicesConfig ServicesConfig::Load() {
@@ -109,14 +112,31 @@ ServicesConfig ServicesConfig::Load() {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string error;
+    c.build.fileState = StoreBuildConfig::FileState::unusable;
     if (!in.good() && !in.eof())
       engine::Log::Warning("Services config " + path + " cannot be read; using defaults");
     else if (!FromText(ss.str(), c, error))
       engine::Log::Warning("Services config " + path + " is malformed (" + error +
                            "); using defaults");
+    else
+      c.build.fileState = StoreBuildConfig::FileState::read;
   }
   c.ApplyEnvironment();
   return c;
 }
+
+namespace {
+std::optional<ServicesConfig> g_shared;
+}
+
+const ServicesConfig& ServicesConfig::Shared() {
+  if (!g_shared) {
+    g_shared = Load();
+    ApplyCommandLineStore(*g_shared);
+  }
+  return *g_shared;
+}
+
+void ServicesConfig::ForgetShared() { g_shared.reset(); }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 // (seconds).
 #include <string>
 
+#include "game/services/StoreBuildConfig.h"
+
 namespace game {
 
 struct ServicesConfig {
@@ -18,6 +20,8 @@ struct ServicesConfig {
   };
   Rewarded rewarded;
   std::string advertiserLink;  // the in-game banner's link; empty: none
+  // What differs by store build: the store, the ad networks, push, analytics (StoreBuildConfig.h).
+  StoreBuildConfig build;
 
   // The file, then the environment.
   static ServicesConfig Load();
@@ -27,6 +31,11 @@ struct ServicesConfig {
   static bool FromText(const std::string& text, ServicesConfig& out, std::string& error);
   // Applies the environment overrides; bad values are logged and ignored.
   void ApplyEnvironment();
+
+  // The process's config, loaded on first use (so a bad file is reported once) with the command
+  // line's store applied; main thread. Forgotten when the engine resets.
+  static const ServicesConfig& Shared();
+  static void ForgetShared();
 };
 
 }  // namespace game
