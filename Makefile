@@ -3,6 +3,7 @@
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 ARGS ?=
 
@@ -14,7 +15,7 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libepoxy-dev libegl1-mesa-dev 
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build play test test-asan bench clean format
+.PHONY: deps configure build play test test-asan test-tsan bench clean format
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -48,6 +49,14 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
 
+# The start-up services hand work to the worker thread: their tests (CTest label "startup") run
+# under ThreadSanitizer, which fails the run on any data race.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DIRONPOST_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_startup
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest -L startup --output-on-failure -j $(JOBS) --timeout 600
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
@@ -55,4 +64,4 @@ format:
 	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

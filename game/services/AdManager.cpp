@@ -61,7 +61,7 @@ void AdManager::Awake() {
   instance = this;
   engine::Object::DontDestroyOnLoad(gameObject());
   config_ = ServicesConfig::Shared();
-  ads::ConfigureNetworks(config_);
+  ads::EnsureNetworksConfigured();
 }
 
 void AdManager::Start() {

@@ -9,6 +9,7 @@
 #include "game/services/PushService.h"
 #include "game/services/ServicesConfig.h"
 #include "game/services/ads/NetworkA.h"
+#include "game/services/ads/Networks.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void StartPlugin::BackgroundLoad() {
   const StoreBuildConfig& b = config.build;
 
   // Network A's client; the ad manager loads its ads.
+  ads::EnsureNetworksConfigured();
   if (ads::NetworkA::Get().enabled()) ads::NetworkA::Get().Initialize(nullptr);
 
   if (!b.pushAppId.empty())

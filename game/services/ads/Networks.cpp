@@ -7,7 +7,16 @@
 
 namespace game::ads {
 
+namespace {
+bool g_configured = false;
+}
+
+void EnsureNetworksConfigured() {
+  if (!g_configured) ConfigureNetworks(ServicesConfig::Shared());
+}
+
 void ConfigureNetworks(const ServicesConfig& config) {
+  g_configured = true;
   const StoreBuildConfig& b = config.build;
   bool read = b.fileState == StoreBuildConfig::FileState::read;
   NetworkA::Get().Configure(StoreBuildConfig::Simulation(config, b.networkA.simulation),
@@ -26,6 +35,7 @@ void TickNetworks(float realSeconds) {
 }
 
 void ResetNetworks() {
+  g_configured = false;
   AdVideo::Reset();
   NetworkA::Get().Reset();
   NetworkB::Get().Reset();

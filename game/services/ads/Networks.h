@@ -7,6 +7,8 @@ namespace game::ads {
 
 // A network is on only when the config file was read and its section is usable.
 void ConfigureNetworks(const ServicesConfig& config);
+// Configures them from the process's config unless that was done since the last reset.
+void EnsureNetworksConfigured();
 void TickNetworks(float realSeconds);
 void ResetNetworks();
 
