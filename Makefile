@@ -9,13 +9,13 @@ ARGS ?=
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri \
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev \
-  libcpp-httplib-dev libfreetype-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core \
+  libcpp-httplib-dev libssl-dev libfreetype-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core \
   libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
   libnotify-dev libglib2.0-dev dbus-daemon
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build play test test-asan test-tsan bench clean format
+.PHONY: deps configure build play test test-asan test-tsan bench clean format leaderboard-service
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -37,6 +37,13 @@ build: deps configure
 
 play: build
 	$(BUILD)/app/ironpost $(ARGS)
+
+# The local leaderboard service (HTTPS on 127.0.0.1:8443, state in $(BUILD)/leaderboard-service).
+# It prints the settings that point `make play` at it. ARGS passes options: --demo 20 seeds
+# made-up players, --published-code N --published-name X answers the stores' release queries.
+leaderboard-service: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target ironpost-leaderboard
+	$(BUILD)/service/ironpost-leaderboard --state $(BUILD)/leaderboard-service $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

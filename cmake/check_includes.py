@@ -46,7 +46,10 @@ def owner(path, modules):
     folder = os.path.dirname(path)
     for name, m in modules.items():
         d = m["dir"]
-        inside = folder == d if m["flat"] else (d == "." or folder == d or folder.startswith(d + "/"))
+        if m["flat"]:
+            inside = folder == d
+        else:
+            inside = d == "." or folder == d or folder.startswith(d + "/")
         if inside and len(d) > depth:
             best, depth = name, len(d)
     return best

@@ -17,6 +17,8 @@ obstacles, the aiming limits of the level camera) before anything is written; th
 tests/game/campaign/CampaignLevelsTest.cpp check the written levels on their baked navmesh."""
 import math
 
+from content import EnemyType, LevelType, NavKind, NavShape
+
 # The scene's ground plane (LevelMode's "Ground": 140 x 140 around (0, 30)), with a margin.
 GROUND_X = (-67.0, 67.0)
 GROUND_Z = (-37.0, 97.0)
@@ -31,8 +33,9 @@ AIM_RANGE = {"foot": (-54.0, 25.0), "car": (-54.0, 25.0), "train": (-45.0, 45.0)
 MAX_DEPTH = 46.0  # beyond this the fog swallows a target
 
 # ENEMY_TYPE names of the letters; make_levels maps them to values.
-LETTER = {"S": "SOLDIER", "N": "SNIPER", "F": "FIRE", "R": "ROCKET", "C": "SODIER_FROM_COP",
-          "A": "CAR_WITH_GUN", "0": "BOSS0", "1": "BOSS1", "2": "BOSS2"}
+LETTER = {"S": EnemyType.Soldier, "N": EnemyType.Sniper, "F": EnemyType.Fire,
+          "R": EnemyType.Rocket, "C": EnemyType.SodierFromCop, "A": EnemyType.CarWithGun,
+          "0": EnemyType.Boss0, "1": EnemyType.Boss1, "2": EnemyType.Boss2}
 WALKERS = "SFRC012"
 
 
@@ -767,13 +770,14 @@ def build(spec):
 
 def scenery_writer(lay, spec):
     """The level's own objects: its ground patch and the props, each obstacle marked for the
-    navmesh (kind 1) and solid to shots."""
+    navmesh and solid to shots."""
     def box(d, parent, name, pos, scale, color, yaw=0, obstacle=True, collider=True, mesh="Cube"):
         comps = [{"type": "MeshRenderer", "fields": {"mesh": mesh, "color": color}}]
         if collider:
             comps.append({"type": "BoxCollider"})
         if obstacle:
-            comps.append({"type": "NavMeshGeometry", "fields": {"kind": 1, "shape": 0}})
+            comps.append({"type": "NavMeshGeometry",
+                          "fields": {"kind": NavKind.Obstacle, "shape": NavShape.Box}})
         oid = d.add(name, parent=parent, pos=tuple(round(v, 3) for v in pos), components=comps)
         t = d.objects[oid - 1]["transform"]
         t["scale"] = [round(v, 3) for v in scale]
@@ -788,7 +792,8 @@ def scenery_writer(lay, spec):
             d.add("Field", parent=props, pos=(0, 0.02, 30), components=[
                 {"type": "MeshRenderer", "fields": {"mesh": "Plane",
                                                     "color": THEMES[spec["ground"]]}},
-                {"type": "NavMeshGeometry", "fields": {"kind": 0, "shape": 1,
+                {"type": "NavMeshGeometry", "fields": {"kind": NavKind.Walkable,
+                                                       "shape": NavShape.Plane,
                                                        "size": [10, 0, 10]}}])
             d.objects[-1]["transform"]["scale"] = [13.6, 1, 13.6]
         for i, p in enumerate(lay.props):
@@ -800,7 +805,8 @@ def scenery_writer(lay, spec):
                 oid = box(d, props, "%s%d" % (kind.capitalize(), i), (x, h / 2, z), (w, h, dd),
                           color, yaw, obstacle=False)
                 # The obstacle is the part of the box on the player's side (local +Z).
-                d.component(oid, "NavMeshGeometry", {"kind": 1, "shape": 0,
+                d.component(oid, "NavMeshGeometry", {"kind": NavKind.Obstacle,
+                                                     "shape": NavShape.Box,
                                                      "size": [1, 1, solid],
                                                      "center": [0, 0, round((1 - solid) / 2, 4)]})
             elif kind == "wall":
@@ -837,7 +843,8 @@ def scenery_writer(lay, spec):
                 # parapet on the player's side and a ladder at the back.
                 _, x, z, h, yaw = p
                 tw = d.add("Tower%d" % i, parent=props, pos=(x, 0, z), components=[
-                    {"type": "NavMeshGeometry", "fields": {"kind": 1, "shape": 0,
+                    {"type": "NavMeshGeometry", "fields": {"kind": NavKind.Obstacle,
+                                                           "shape": NavShape.Box,
                                                            "size": [2.6, 2, 2.6],
                                                            "center": [0, 1, 0]}}])
                 if yaw:
@@ -863,7 +870,8 @@ def scenery_writer(lay, spec):
                 # is marked here, so that walkers go round them.
                 _, x, z, sx, sz, yaw = p
                 oid = d.add("Footprint%d" % i, parent=props, pos=(x, 0.5, z), components=[
-                    {"type": "NavMeshGeometry", "fields": {"kind": 1, "shape": 0}}])
+                    {"type": "NavMeshGeometry",
+                     "fields": {"kind": NavKind.Obstacle, "shape": NavShape.Box}}])
                 t = d.objects[oid - 1]["transform"]
                 t["scale"] = [sx, 1, sz]
                 if yaw:
@@ -875,19 +883,19 @@ def scenery_writer(lay, spec):
     return write
 
 
-def write_all(mk):
-    """Writes Level1..Level30 through make_levels (mk): its level() and type values."""
+def write_all(level):
+    """Writes Level1..Level30 through make_levels' level()."""
     for spec in LEVELS:
         lay, segments, paths, barrels, copter, track = build(spec)
         segs = []
         for waves in segments:
             seg = []
             for w in waves:
-                types = [getattr(mk, LETTER[c]) for c in w["letters"]]
+                types = [LETTER[c] for c in w["letters"]]
                 seg.append({"enemies": types, "spawn": w["spawn"], "points": w["points"],
                             "delay": w["delay"], "cop": w["cop"], "hp": w["hp"]})
             segs.append(seg)
-        mk.level(spec["number"], getattr(mk, spec["kind"]), spec["time"], spec["reward"],
-                 spec["hp"], segs, paths, level_id=spec["number"], copter=copter,
-                 barrels=barrels, track=track, scenery=scenery_writer(lay, spec))
+        level(spec["number"], LevelType[spec["kind"]], spec["time"], spec["reward"],
+              spec["hp"], segs, paths, level_id=spec["number"], copter=copter,
+              barrels=barrels, track=track, scenery=scenery_writer(lay, spec))
     return len(LEVELS)

@@ -5,6 +5,8 @@ Every kind is a posed figure from primitives with its own colours, size and gear
 read apart at a glance: olive helmeted soldiers, hooded snipers with long rifles, fire troopers in
 orange with a tank and mask, rocket troopers with a tube on the shoulder, navy rope soldiers with
 a harness, and three bosses, each larger and more armoured than the one before."""
+from content import Doc, Layer, ParticleShape, SimulationSpace, mesh, ref
+
 
 # Body animation states; the figure shows each as one of its poses.
 POSES = [("stand", "Stand"), ("hiding", "Crouch"), ("run", "Run"), ("shoot_stand", "Stand"),
@@ -21,7 +23,8 @@ MUZZLE_FLASH = "prefabs/enemies/effects/MuzzleFlash"
 SPARK = "prefabs/enemies/effects/Spark"
 EXPLOSION = "prefabs/enemies/effects/Explosion"
 
-IGNORE_RAYCAST = 2  # effects and bullets: the player's shots and the cover ray pass them by
+# Effects and bullets: the player's shots and the cover ray pass them by.
+IGNORE_RAYCAST = Layer.IgnoreRaycast
 SFX = "Sound/SFX"
 
 # gear: (joint, primitive, local position, scale, colour, rotation)
@@ -126,17 +129,6 @@ GUNS = {
 }
 
 
-def ref(oid, component=None):
-    r = {"ref": oid}
-    if component:
-        r["component"] = component
-    return r
-
-
-def mesh(prim, color):
-    return {"type": "MeshRenderer", "fields": {"mesh": prim, "color": color}}
-
-
 def attach(figure, joint):
     return {"type": "FigureAttachment", "fields": {"figure": ref(figure), "joint": joint}}
 
@@ -154,7 +146,7 @@ def ring_points(radius, n=24):
              round(radius * math.cos(2 * math.pi * i / n), 4), 0) for i in range(n + 1)]
 
 
-def enemy(Doc, name, k):
+def enemy(name, k):
     """One enemy on foot. The root carries the behaviour, health, weapon, agent and voice; the
     body is a posed figure; gear, gun, muzzles and hit zones hang on its joints."""
     d = Doc()
@@ -271,12 +263,12 @@ def enemy(Doc, name, k):
     d.write("prefabs/enemies/" + name)
 
 
-def projectile(Doc, name, speed, damage, color, size, collider, explosive=False, health=0,
+def projectile(name, speed, damage, color, size, collider, explosive=False, health=0,
                hole=None):
     """A projectile flying along its +Z. Bullets sit on the ignore-ray-cast layer; missiles stay
     on the default one so the player's shots can bring them down."""
     d = Doc()
-    layer = 0 if explosive else IGNORE_RAYCAST
+    layer = Layer.Default if explosive else IGNORE_RAYCAST
     root = d.add(name, layer=layer)
     body = d.add("Mesh", parent=root, layer=IGNORE_RAYCAST,
                  components=[mesh("Capsule" if explosive else "Cube", color)])
@@ -290,9 +282,9 @@ def projectile(Doc, name, speed, damage, color, size, collider, explosive=False,
             {"type": "ParticleSystem", "fields": {
                 "main": {"duration": 1, "looping": True, "startLifetime": 0.35, "startSpeed": 1.5,
                          "startSize": 0.25, "startColor": "#FFB040", "maxParticles": 60,
-                         "simulationSpace": 1},
+                         "simulationSpace": SimulationSpace.World},
                 "emission": {"rateOverTime": 60},
-                "shape": {"shapeType": 0, "angle": 8, "radius": 0.05},
+                "shape": {"shapeType": ParticleShape.Cone, "angle": 8, "radius": 0.05},
                 "colorOverLifetime": {"enabled": True, "startColor": "#FFFFFF",
                                       "endColor": "#60606000"}}}])
         d.objects[trail - 1]["transform"]["rotation"] = [0, 180, 0]  # the flame blows back
@@ -309,10 +301,10 @@ def projectile(Doc, name, speed, damage, color, size, collider, explosive=False,
 def burst(name, color, count, speed, size, lifetime, gravity=0, extra=None):
     fields = {"main": {"duration": 0.2, "looping": False, "startLifetime": lifetime,
                        "startSpeed": speed, "startSize": size, "startColor": color,
-                       "playOnAwake": True, "maxParticles": count * 2, "simulationSpace": 1,
+                       "playOnAwake": True, "maxParticles": count * 2, "simulationSpace": SimulationSpace.World,
                        "gravityModifier": gravity},
               "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": count}]},
-              "shape": {"shapeType": 1, "radius": 0.1},
+              "shape": {"shapeType": ParticleShape.Sphere, "radius": 0.1},
               "colorOverLifetime": {"enabled": True, "startColor": "#FFFFFF",
                                     "endColor": "#FFFFFF00"}}
     if extra:
@@ -320,7 +312,7 @@ def burst(name, color, count, speed, size, lifetime, gravity=0, extra=None):
     return {"type": "ParticleSystem", "fields": fields}
 
 
-def effects(Doc):
+def effects():
     d = Doc()
     d.add("Blood", layer=IGNORE_RAYCAST,
           components=[burst("Blood", "#A01010", 14, 3, 0.09, 0.5, gravity=1.0)])
@@ -329,7 +321,7 @@ def effects(Doc):
     d = Doc()
     flash = burst("MuzzleFlash", "#FFE08A", 6, 3, 0.18, 0.06)
     flash["fields"]["main"]["playOnAwake"] = False
-    flash["fields"]["shape"] = {"shapeType": 0, "angle": 14, "radius": 0.02}
+    flash["fields"]["shape"] = {"shapeType": ParticleShape.Cone, "angle": 14, "radius": 0.02}
     d.add("MuzzleFlash", layer=IGNORE_RAYCAST, components=[flash])
     d.write(MUZZLE_FLASH)
 
@@ -348,15 +340,15 @@ def effects(Doc):
     d.write(EXPLOSION)
 
 
-def write_all(Doc):
-    effects(Doc)
-    projectile(Doc, "Bullet", 30, 3, "#FFE27A", (0.05, 0.05, 0.35), (0.2, 0.2, 0.6), hole=SPARK)
-    projectile(Doc, "SniperBullet", 45, 18, "#FFF4C0", (0.04, 0.04, 0.6), (0.2, 0.2, 1.0),
+def write_all():
+    effects()
+    projectile("Bullet", 30, 3, "#FFE27A", (0.05, 0.05, 0.35), (0.2, 0.2, 0.6), hole=SPARK)
+    projectile("SniperBullet", 45, 18, "#FFF4C0", (0.04, 0.04, 0.6), (0.2, 0.2, 1.0),
                hole=SPARK)
-    projectile(Doc, "FireBolt", 20, 1.5, "#FF7A1A", (0.22, 0.22, 0.3), (0.35, 0.35, 0.5))
-    projectile(Doc, "HeavyBullet", 28, 6, "#FFB030", (0.09, 0.09, 0.45), (0.25, 0.25, 0.7),
+    projectile("FireBolt", 20, 1.5, "#FF7A1A", (0.22, 0.22, 0.3), (0.35, 0.35, 0.5))
+    projectile("HeavyBullet", 28, 6, "#FFB030", (0.09, 0.09, 0.45), (0.25, 0.25, 0.7),
                hole=SPARK)
-    projectile(Doc, "Missile", 12, 25, "#9AA09A", (0.16, 0.3, 0.16), (0.3, 0.3, 0.7),
+    projectile("Missile", 12, 25, "#9AA09A", (0.16, 0.3, 0.16), (0.3, 0.3, 0.7),
                explosive=True, health=20)
     for name, kind in KINDS.items():
-        enemy(Doc, name, kind)
+        enemy(name, kind)

@@ -5,6 +5,7 @@ their own order), as game/localization/FarsiText does in the game.
 
     python3 tools/farsi.py "متن فارسی"     prints the stored form of a logical-order text
     python3 tools/farsi.py --table         rewrites assets/Languages/Fa from its sources
+    python3 tools/farsi.py --table --out DIR   writes the rewritten table to DIR/Languages/Fa
 
 In assets/Languages/Fa every entry may carry its readable source on the comment line above it,
 "#~key=text in logical order"; --table writes the entry under each such comment (adding it when
@@ -116,7 +117,7 @@ def stored(text):
     return "\\n".join(shape_line(line) for line in text.split("\\n"))
 
 
-def rewrite_table(path=TABLE):
+def rewrite_table(path=TABLE, out_path=None):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
     out = []
@@ -132,13 +133,17 @@ def rewrite_table(path=TABLE):
         if i < len(lines) and lines[i].startswith(key + "="):
             i += 1  # replaced
         out.append(entry)
-    with open(path, "w", encoding="utf-8") as f:
+    with open(out_path or path, "w", encoding="utf-8") as f:
         f.write("\n".join(out))
 
 
 def main():
     if sys.argv[1:] == ["--table"]:
         rewrite_table()
+    elif sys.argv[1:3] == ["--table", "--out"] and len(sys.argv) == 4:
+        out = os.path.join(sys.argv[3], "Languages", "Fa")
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        rewrite_table(TABLE, out)
     elif len(sys.argv) == 2:
         print(shape(sys.argv[1]))
     else:

@@ -14,9 +14,11 @@ import subprocess
 import sys
 import tempfile
 
+from content import ASSETS, LevelType
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-KINDS = {0: "run", 1: "boss", 2: "car", 3: "train"}
+KINDS = {LevelType.PLAYER_RUN: "run", LevelType.PLAYER_BOSS: "boss", LevelType.PLAYER_CAR: "car",
+         LevelType.PLAYER_TRAIN: "train"}
 
 
 def level_kinds():

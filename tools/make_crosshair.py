@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Writes the aim crosshair sprite: four white ticks around a dot, outlined in dark grey so it
-reads over sky and ground alike. Output: assets/prefabs/effects/Crosshair.png (48 x 48 RGBA)."""
-import os
-import struct
-import zlib
+reads over sky and ground alike. Output: assets/prefabs/effects/Crosshair.png (48 x 48 RGBA), or
+under --out DIR."""
+from content import arguments, write_png
 
 SIZE = 48
 C = (SIZE - 1) / 2.0
@@ -25,9 +24,10 @@ def coverage(x, y):
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     rows = []
     for y in range(SIZE):
-        row = bytearray([0])  # filter: none
+        row = bytearray()
         for x in range(SIZE):
             # 4x4 supersampling for soft edges
             white = edge = 0.0
@@ -42,16 +42,7 @@ def main():
             lum = 255 if alpha == 0 else int(255 * white / max(alpha, 1e-6) + 40 * (1 - white / max(alpha, 1e-6)))
             row += bytes([lum, lum, lum, int(255 * min(1.0, alpha))])
         rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    out = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "effects", "Crosshair.png")
-    with open(out, "wb") as f:
-        f.write(png)
+    write_png("prefabs/effects/Crosshair.png", SIZE, SIZE, b"".join(rows))
 
 
 if __name__ == "__main__":

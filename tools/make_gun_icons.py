@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Draws the shop and weapon-slot icons of the player's guns: each gun template's parts seen
 from the side (barrel to the right), in their own colours, with a dark outline.
-Output: assets/prefabs/weapons/icons/<Gun>.png (160 x 64 RGBA)."""
+Output: assets/prefabs/weapons/icons/<Gun>.png (160 x 64 RGBA), or under --out DIR."""
 import json
 import math
 import os
-import struct
-import zlib
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "assets", "prefabs", "weapons")
+from content import arguments, source, write_png
+
+GUNS = "prefabs/weapons"
 W, H, MARGIN = 160, 64, 6
 # Half extents of the primitives (cube and sphere 1 across; cylinder 2 tall along Y, 1 across).
 HALF = {"Cube": (0.5, 0.5, 0.5), "Sphere": (0.5, 0.5, 0.5), "Cylinder": (0.5, 1.0, 0.5)}
@@ -52,13 +52,6 @@ def parts(doc):
     return out
 
 
-def png(pixels):
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
-    chunk = lambda k, d: struct.pack(">I", len(d)) + k + d + struct.pack(">I", zlib.crc32(k + d) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def draw(rects):
     z0, y0 = min(r[0] for r in rects), min(r[1] for r in rects)
     z1, y1 = max(r[2] for r in rects), max(r[3] for r in rects)
@@ -88,14 +81,14 @@ def draw(rects):
 
 
 def main():
-    os.makedirs(os.path.join(ROOT, "icons"), exist_ok=True)
-    for name in sorted(os.listdir(ROOT)):
+    arguments(__doc__.splitlines()[0])
+    for name in sorted(os.listdir(source(GUNS))):
         if not name.endswith(".json"):
             continue
-        with open(os.path.join(ROOT, name)) as f:
+        with open(os.path.join(source(GUNS), name)) as f:
             rects = parts(json.load(f))
-        with open(os.path.join(ROOT, "icons", name[:-5] + ".png"), "wb") as f:
-            f.write(png(draw(rects)))
+        rgba = bytes(v for row in draw(rects) for px in row for v in px)
+        write_png("%s/icons/%s.png" % (GUNS, name[:-5]), W, H, rgba)
 
 
 if __name__ == "__main__":

@@ -3,14 +3,13 @@
 (start menu, level list, HUD, supply panel, pause, win and lose screens, cinematic bars),
 assets/prefabs/ui/LevelItem.json (one level list entry), assets/prefabs/ui/CoinEffect.json
 (one flying coin), assets/prefabs/ui/HatEffect.json and ShieldEffect.json (the bursts on the
-player), and the toast template assets/Message.json (the long-lived services' templates come from
+player) and the toast template assets/Message.json (the long-lived services' templates come from
 tools/make_services.py). Run from anywhere; the
-output is committed. Layout units are the canvas's (1920x1080 reference); everything a player
+output is committed (--out DIR writes elsewhere). Layout units are the canvas's (1920x1080 reference); everything a player
 reads or touches sits inside the safe area."""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from content import (AppStores, FillMethod, FitMode, GridConstraint, HorizontalWrap, ImageType,
+                     Origin360, ParticleShape, SimulationSpace, StopAction, TextAnchor, arguments,
+                     ref, write_objects)
 
 # Palette.
 PANEL = "#141B2DE6"
@@ -28,12 +27,12 @@ STAR_EMPTY = "#0B0F1ACC"
 FONT_EN = "AssetFont/GUAVA CANDY"
 ROUNDED = "Shapes/RoundedRect"
 
-# Enumerations as the engine stores them.
-SLICED, FILLED = 1, 3
-FILL_HORIZONTAL, FILL_RADIAL360 = 0, 4
-ORIGIN_TOP_360 = 2
-MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT, UPPER_CENTER = 3, 4, 5, 1
-OVERFLOW = 1
+SLICED, FILLED = ImageType.Sliced, ImageType.Filled
+FILL_HORIZONTAL, FILL_RADIAL360 = FillMethod.Horizontal, FillMethod.Radial360
+ORIGIN_TOP_360 = Origin360.Top
+MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT, UPPER_CENTER = (
+    TextAnchor.MiddleLeft, TextAnchor.MiddleCenter, TextAnchor.MiddleRight, TextAnchor.UpperCenter)
+OVERFLOW = HorizontalWrap.Overflow
 
 
 class Doc:
@@ -56,6 +55,17 @@ class Doc:
         self.objects.append(o)
         return oid
 
+    def nest(self, template, parent=None, active=None):
+        """An entry made from another template (its own tool writes it)."""
+        oid = len(self.objects) + 1
+        o = {"id": oid, "template": template}
+        if parent:
+            o["parent"] = parent
+        if active is not None:
+            o["active"] = active
+        self.objects.append(o)
+        return oid
+
     def transform(self, oid, **t):
         self.objects[oid - 1]["transform"] = t
 
@@ -64,19 +74,7 @@ class Doc:
             o["components"] = [c for c in o.get("components", []) if c]
             if not o["components"]:
                 del o["components"]
-        full = os.path.join(ROOT, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as f:
-            f.write('{"objects": [\n')
-            f.write(",\n".join(json.dumps(o, ensure_ascii=False) for o in self.objects))
-            f.write("\n]}\n")
-
-
-def ref(oid, component=None):
-    r = {"ref": oid}
-    if component:
-        r["component"] = component
-    return r
+        write_objects(path, self.objects, indent="", ensure_ascii=False)
 
 
 # Rectangles.
@@ -116,7 +114,7 @@ def text(value, size, color=WHITE, align=MIDDLE_CENTER, font=FONT_EN, best=False
     if font:
         f["font"] = font
     if best:
-        f.update({"horizontalOverflow": 0, "resizeTextForBestFit": True,
+        f.update({"horizontalOverflow": HorizontalWrap.Wrap, "resizeTextForBestFit": True,
                   "resizeTextMinSize": 20, "resizeTextMaxSize": size})
     return {"type": "Text", "fields": f}
 
@@ -247,7 +245,7 @@ def level_hud():
     # Bottom right: the weapon slots, packed to the right edge.
     item_root = d.add("ItemRoot", hud, at((1, 0), (-28, 28), (4 * 180 - 16, 140)), [
         {"type": "HorizontalLayoutGroup", "fields": {
-            "spacing": 16, "childAlignment": 8, "childControlWidth": False,
+            "spacing": 16, "childAlignment": TextAnchor.LowerRight, "childControlWidth": False,
             "childControlHeight": False, "childForceExpandWidth": False,
             "childForceExpandHeight": False}}], active=False)
     slots = []
@@ -451,10 +449,11 @@ def level_hud():
                                           "pivot": [0.5, 1], "anchoredPosition": [0, 0],
                                           "sizeDelta": [0, 0]}, [
         {"type": "GridLayoutGroup", "fields": {"cellSize": [170, 170], "spacing": [28, 28],
-                                               "constraint": 1, "constraintCount": 6,
-                                               "childAlignment": 1,
+                                               "constraint": GridConstraint.FixedColumnCount,
+                                               "constraintCount": 6,
+                                               "childAlignment": TextAnchor.UpperCenter,
                                                "padding": {"top": 10, "bottom": 10}}},
-        {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}])
+        {"type": "ContentSizeFitter", "fields": {"verticalFit": FitMode.PreferredSize}}])
     d.objects[viewport - 1]["components"].append({"type": "ScrollRect", "fields": {
         "content": ref(content, "RectTransform"), "viewport": ref(viewport, "RectTransform"),
         "horizontal": False, "vertical": True}})
@@ -462,7 +461,6 @@ def level_hud():
                     lambda m: [call(root, "UIManager", "ShowShopMenu", False)])
     characters = d.add("CharacterSelectionPanel", shop, stretch(inset=(330, 150, 330, 250)),
                        active=False)
-    board, _ = modal("Leaderboard", "ui/Trophy", lambda m: [set_active(m, False)])
 
     # ---- totals, on top of everything but the flying coins ---------------------------------
     top = safe(d, "TopBar", root)
@@ -475,6 +473,9 @@ def level_hud():
     d.add("StarIcon", star_item, at((0, 0.5), (50, 0), (78, 78), (0.5, 0.5)), [image("ui/Star")])
     star_text = d.add("StarText", star_item, at((0, 0.5), (96, 0), (110, 80), (0, 0.5)),
                       [text("0", 54, WHITE, MIDDLE_LEFT)])
+
+    # The leaderboard covers the totals too: its close button sits where they are.
+    board = d.nest("prefabs/ui/Leaderboard", root, active=False)  # tools/make_leaderboard.py
 
     menu_fields.update({
         "starText": ref(star_text, "Text"), "levelText": ref(level_text, "Text"),
@@ -552,9 +553,10 @@ def supply_effect(name, color):
     d.add(name, None, None, [{"type": "ParticleSystem", "fields": {
         "main": {"duration": 0.6, "looping": False, "startLifetime": 0.9, "startSpeed": 2.5,
                  "startSize": 0.22, "startColor": color, "gravityModifier": -0.15,
-                 "maxParticles": 60, "simulationSpace": 1, "stopAction": 2},
+                 "maxParticles": 60, "simulationSpace": SimulationSpace.World,
+                 "stopAction": StopAction.Destroy},
         "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]},
-        "shape": {"shapeType": 1, "radius": 0.5},
+        "shape": {"shapeType": ParticleShape.Sphere, "radius": 0.5},
         "colorOverLifetime": {"enabled": True, "startColor": "#FFFFFFFF",
                               "endColor": "#FFFFFF00"}}}])
     d.transform(1, position=[0, 1.2, 0])
@@ -571,6 +573,7 @@ def message():
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     level_hud()
     level_item()
     coin_effect()

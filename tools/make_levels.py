@@ -1,72 +1,20 @@
 #!/usr/bin/env python3
-"""Writes the campaign's level templates (assets/levels/LevelN.json) and the enemy templates
-they spawn (assets/prefabs/enemies/*.json). Run from the repository root; the output is
-committed. The level tests validate every level this writes."""
-import json
+"""Writes the campaign's level templates (assets/levels/LevelN.json) and the enemy, vehicle and
+prop templates they spawn (assets/prefabs/...). Run from anywhere; the output is committed
+(--out DIR writes elsewhere). The level tests validate every level this writes."""
 import math
-import os
 import sys
 
 import campaign_levels
+import content
 import enemy_templates
 import vehicle_templates
+from content import Doc, EnemyType, LevelType, NavKind, NavShape, ref
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-
-# EnemyBase.ENEMY_TYPE
-SOLDIER, SNIPER, FIRE, ROCKET, CAR_WITH_GUN, SODIER_FROM_COP = 1, 2, 3, 4, 7, 10
-BOSS0, BOSS1, BOSS2 = 11, 12, 13
-# GameLevelData.LevelType
-PLAYER_RUN, PLAYER_BOSS, PLAYER_CAR, PLAYER_TRAIN = 0, 1, 2, 3
-
-
-class Doc:
-    def __init__(self):
-        self.objects = []
-
-    def add(self, name, parent=None, pos=(0, 0, 0), tag=None, components=(), layer=None,
-            active=None):
-        oid = len(self.objects) + 1
-        o = {"id": oid, "name": name}
-        if tag:
-            o["tag"] = tag
-        if layer is not None:
-            o["layer"] = layer
-        if active is not None:
-            o["active"] = active
-        o["transform"] = {"position": list(pos)}
-        if parent:
-            o["parent"] = parent
-        o["components"] = list(components)
-        self.objects.append(o)
-        return oid
-
-    def add_template(self, path, parent=None, pos=(0, 0, 0), active=None):
-        """An instance of another template, nested here."""
-        oid = len(self.objects) + 1
-        o = {"id": oid, "template": path, "transform": {"position": list(pos)}}
-        if parent:
-            o["parent"] = parent
-        if active is not None:
-            o["active"] = active
-        self.objects.append(o)
-        return oid
-
-    def component(self, oid, type_, fields):
-        self.objects[oid - 1]["components"].append({"type": type_, "fields": fields})
-
-    def write(self, path):
-        full = os.path.join(ROOT, path + ".json")
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        # One object a line: diffs stay readable.
-        with open(full, "w") as f:
-            f.write('{"objects": [\n')
-            f.write(",\n".join("  " + json.dumps(o) for o in self.objects))
-            f.write("\n]}\n")
-
-
-def ref(oid):
-    return {"ref": oid}
+SOLDIER, SNIPER = EnemyType.Soldier, EnemyType.Sniper
+FIRE, ROCKET = EnemyType.Fire, EnemyType.Rocket
+CAR_WITH_GUN, SODIER_FROM_COP = EnemyType.CarWithGun, EnemyType.SodierFromCop
+BOSS0, BOSS1, BOSS2 = EnemyType.Boss0, EnemyType.Boss1, EnemyType.Boss2
 
 
 PREFAB = {SOLDIER: "prefabs/enemies/Soldier", SNIPER: "prefabs/enemies/Sniper",
@@ -93,7 +41,8 @@ def cover_crates(d, root, covers):
                       components=[
                           {"type": "MeshRenderer", "fields": {"mesh": "Cube", "color": "#8A6A3E"}},
                           {"type": "BoxCollider"},
-                          {"type": "NavMeshGeometry", "fields": {"kind": 1, "shape": 0}}])
+                          {"type": "NavMeshGeometry",
+                           "fields": {"kind": NavKind.Obstacle, "shape": NavShape.Box}}])
         d.objects[crate - 1]["transform"].update(
             scale=[2.0, 1.1, 0.8], rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0])
 
@@ -146,8 +95,9 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=No
     cover_crates(d, root, covers)
     if copter:
         fields["copters"] = ref(vehicle_templates.place_copter(d, root, *copter))
-    if kind in (PLAYER_CAR, PLAYER_TRAIN):
-        vehicle = vehicle_templates.WAGON if kind == PLAYER_TRAIN else vehicle_templates.JEEP
+    if kind in (LevelType.PLAYER_CAR, LevelType.PLAYER_TRAIN):
+        train = kind == LevelType.PLAYER_TRAIN
+        vehicle = vehicle_templates.WAGON if train else vehicle_templates.JEEP
         x, z, _ = paths[0][0]
         fields["playerCar"] = ref(vehicle_templates.place_vehicle(d, root, vehicle, (x, 0, z)))
     if track:
@@ -156,7 +106,7 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=No
         vehicle_templates.place_barrel(d, root, pos, i)
     if scenery:
         scenery(d, root)
-    if kind == PLAYER_BOSS:
+    if kind == LevelType.PLAYER_BOSS:
         fields.update({"bossCameraOffset": [0, 3, -8], "bossCameraRotation": [10, 0, 0],
                        "bossCameraDuration": 1.5})
     d.objects[root - 1]["components"].insert(0, {"type": "GameLevelData", "fields": fields})
@@ -164,10 +114,11 @@ def level(number, kind, time, reward, hp, segments, paths, level_id=0, copter=No
 
 
 def main():
-    enemy_templates.write_all(Doc)
-    vehicle_templates.write_all(Doc)
+    content.arguments(__doc__.splitlines()[0])
+    enemy_templates.write_all()
+    vehicle_templates.write_all()
     # The 30 campaign levels: tools/campaign_levels.py.
-    campaign_levels.write_all(sys.modules[__name__])
+    campaign_levels.write_all(level)
     return 0
 
 

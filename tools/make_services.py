@@ -3,7 +3,8 @@
 language service; the store comes from the services config), StartPlugin.json (the start-up
 services and, on the same object, the reminder service BaseNotification) and AdManager.json (the
 ad manager with the in-game advertiser banner its button opens). Run from anywhere; the output
-is committed. It draws with make_hud.py's layout helpers."""
+is committed (--out DIR writes elsewhere). It draws with make_hud.py's layout helpers."""
+from content import AppStores, arguments
 from make_hud import (Doc, GOLD, MIDDLE_CENTER, PANEL_SOLID, at, call, image, main_button, ref,
                       stretch, text, translator)
 
@@ -11,7 +12,7 @@ from make_hud import (Doc, GOLD, MIDDLE_CENTER, PANEL_SOLID, at, call, image, ma
 def language():
     d = Doc()
     d.add("GameMultiLang", None, None, [{"type": "GameMultiLang",
-                                          "fields": {"currentAppStore": 0}}])
+                                          "fields": {"currentAppStore": AppStores.playstore}}])
     d.write("prefabs/services/GameMultiLang.json")
 
 
@@ -42,6 +43,7 @@ def ads():
 
 
 def main():
+    arguments(__doc__.splitlines()[0])
     language()
     start_up()
     ads()

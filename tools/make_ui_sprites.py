@@ -2,33 +2,13 @@
 """Draws the HUD's sprites (assets/ui/*.png) from simple shapes: coins, stars, icons for pause,
 play, shop, levels, leaderboard, video, lock, boss, car, hat, shield, reticle, glow, replay,
 enemy, clock, four gun silhouettes and the hit vignette. Icons are white on transparent so the HUD tints them; coins and stars carry
-their own colours. Pure Python (zlib PNG writer, 4x4 supersampling). Run from anywhere; the
-output is committed."""
+their own colours. Pure Python (4x4 supersampling). Run from anywhere; the output is committed
+(--out DIR writes elsewhere)."""
 import math
-import os
-import struct
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "ui")
+from content import arguments, write_png
+
 SS = 4  # samples per axis per pixel
-
-
-def write_png(path, w, h, rgba):
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        raw.extend(rgba[y * w * 4:(y + 1) * w * 4])
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 # Shapes: functions (x, y) -> bool on the square [-1, 1]^2, y up.
@@ -272,11 +252,11 @@ def sprites():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
+    arguments(__doc__.splitlines()[0])
     for name, (size, layers) in sprites().items():
-        write_png(os.path.join(OUT, name + ".png"), size, size, render(size, layers))
-    write_png(os.path.join(OUT, "Glow.png"), 128, 128, render_glow(128))
-    write_png(os.path.join(OUT, "Vignette.png"), 128, 128, render_vignette(128))
+        write_png("ui/%s.png" % name, size, size, render(size, layers))
+    write_png("ui/Glow.png", 128, 128, render_glow(128))
+    write_png("ui/Vignette.png", 128, 128, render_vignette(128))
 
 
 if __name__ == "__main__":

@@ -6,6 +6,8 @@ places them with the helpers below.
 Everything is built from primitives with flat colours: a dark olive helicopter with a grey rotor,
 a sand-coloured pick-up with a black gun on its bed, a green jeep with a turret, a rust-red
 flatbed wagon behind a dark locomotive, and red barrels with a yellow hazard band."""
+from content import Doc, Layer, ParticleShape, SimulationSpace, StopAction, mesh, ref
+
 
 COPTER = "prefabs/vehicles/Copter"
 ARMED_CAR = "prefabs/vehicles/ArmedCar"
@@ -15,11 +17,11 @@ CAR_EXPLOSION = "prefabs/vehicles/CarExplosion"
 BARREL = "prefabs/props/Barrel"
 BARREL_EXPLOSION = "prefabs/props/BarrelExplosion"
 
-IGNORE_RAYCAST = 2  # effects: shots pass them by
-PLAYER_LAYER = 8    # the character and the vehicle it rides: its own shots pass them by
+IGNORE_RAYCAST = Layer.IgnoreRaycast  # effects: shots pass them by
+PLAYER_LAYER = Layer.Player
 # The player's shots: everything but the ignore-ray-cast, UI and player layers.
-SHOT_MASK = ~((1 << IGNORE_RAYCAST) | (1 << 5) | (1 << PLAYER_LAYER))
-ENEMY_HIT_LAYERS = 1  # the enemies' hit colliders sit on the default layer
+SHOT_MASK = ~((1 << IGNORE_RAYCAST) | (1 << Layer.UI) | (1 << PLAYER_LAYER))
+ENEMY_HIT_LAYERS = 1 << Layer.Default  # the enemies' hit colliders sit on the default layer
 SFX = "Sound/SFX"
 ENEMY_HEAVY_BULLET = "prefabs/enemies/projectiles/HeavyBullet"
 ENEMY_MUZZLE_FLASH = "prefabs/enemies/effects/MuzzleFlash"
@@ -27,17 +29,6 @@ JEEP_TRACER = "prefabs/effects/HeavyTracer"
 
 ROPE_SEGMENT = 0.75  # the rope lays its segments this far apart
 ROPE_SEGMENTS = 20   # 15 units of rope
-
-
-def ref(oid, component=None):
-    r = {"ref": oid}
-    if component:
-        r["component"] = component
-    return r
-
-
-def mesh(prim, color):
-    return {"type": "MeshRenderer", "fields": {"mesh": prim, "color": color}}
 
 
 def part(d, name, parent, prim, color, pos, scale, rot=None, layer=None):
@@ -56,32 +47,15 @@ def set_keys(d, oid, **keys):
     d.objects[oid - 1].update(keys)
 
 
-def nested(d, path, parent=None, pos=(0, 0, 0), rot=None, name=None, overrides=None, active=None):
-    """An instance of another template."""
-    oid = len(d.objects) + 1
-    o = {"id": oid, "template": path, "transform": {"position": list(pos)}}
-    if name:
-        o["name"] = name
-    if rot:
-        o["transform"]["rotation"] = list(rot)
-    if parent:
-        o["parent"] = parent
-    if active is not None:
-        o["active"] = active
-    if overrides:
-        o["overrides"] = overrides
-    d.objects.append(o)
-    return oid
-
-
 def particles(color, rate=0, burst=0, lifetime=1.0, speed=1.0, size=0.5, gravity=0.0,
-              looping=True, duration=1.0, shape=0, angle=15, radius=0.2, end_color=None,
-              size_end=None, stop_action=0, max_particles=None):
+              looping=True, duration=1.0, shape=ParticleShape.Cone, angle=15, radius=0.2,
+              end_color=None, size_end=None, stop_action=StopAction.NoAction, max_particles=None):
     """A particle system emitting along its +Z (cone) or all round (sphere)."""
     fields = {
         "main": {"duration": duration, "looping": looping, "startLifetime": lifetime,
                  "startSpeed": speed, "startSize": size, "startColor": color,
-                 "gravityModifier": gravity, "simulationSpace": 1, "playOnAwake": True,
+                 "gravityModifier": gravity, "simulationSpace": SimulationSpace.World,
+                 "playOnAwake": True,
                  "maxParticles": max_particles or max(8, int(rate * lifetime * 1.5) + burst * 2),
                  "stopAction": stop_action},
         "emission": {"rateOverTime": rate,
@@ -109,16 +83,17 @@ def effect(d, name, parent, pos, system, rot=UP, active=None):
     return oid
 
 
-def explosion(Doc, path, name, scale):
+def explosion(path, name, scale):
     """A one-off blast: fire, smoke and debris; the object goes when the smoke has cleared."""
     d = Doc()
     root = effect(d, name, None, (0, 0, 0), particles(
         "#FFB43C", burst=int(30 * scale), lifetime=0.5, speed=7 * scale, size=1.0 * scale,
-        looping=False, duration=2.2, shape=1, radius=0.5 * scale, end_color="#C8281000",
-        size_end=0.4, stop_action=2), rot=None)
+        looping=False, duration=2.2, shape=ParticleShape.Sphere, radius=0.5 * scale,
+        end_color="#C8281000",
+        size_end=0.4, stop_action=StopAction.Destroy), rot=None)
     effect(d, "Smoke", root, (0, 0.5, 0), particles(
         "#4A4642", burst=int(18 * scale), lifetime=1.8, speed=2.2 * scale, size=1.4 * scale,
-        gravity=-0.1, looping=False, duration=0.5, shape=1, radius=0.8 * scale,
+        gravity=-0.1, looping=False, duration=0.5, shape=ParticleShape.Sphere, radius=0.8 * scale,
         end_color="#FFFFFF00", size_end=2.4), rot=None)
     effect(d, "Debris", root, (0, 0.2, 0), particles(
         "#2E2820", burst=int(16 * scale), lifetime=1.0, speed=9 * scale, size=0.14 * scale,
@@ -127,7 +102,7 @@ def explosion(Doc, path, name, scale):
     d.write(path)
 
 
-def copter(Doc):
+def copter():
     """The rope helicopter. Its three flight points are the level's own objects."""
     d = Doc()
     root = d.add("Copter")
@@ -169,7 +144,7 @@ def wheel(d, name, parent, pos, radius, width, color="#1B1B1B"):
     return w
 
 
-def armed_car(Doc):
+def armed_car():
     """The enemy pick-up with a heavy gun on its bed. The body takes the hits; when it is
     destroyed a burnt wreck with slow smoke stays in its place."""
     d = Doc()
@@ -192,7 +167,7 @@ def armed_car(Doc):
     part(d, "Barrel", gun, "Cube", "#151719", (0, 0.58, 1.0), (0.12, 0.12, 1.2))
     part(d, "Shield", gun, "Cube", dark, (0, 0.65, 0.6), (0.9, 0.55, 0.06))
     muzzle = d.add("Muzzle", parent=gun, pos=(0, 0.58, 1.65))
-    flash = nested(d, ENEMY_MUZZLE_FLASH, parent=muzzle)
+    flash = d.add_template(ENEMY_MUZZLE_FLASH, parent=muzzle)
     # Light damage: grey smoke from under the bonnet; heavy: fire and black smoke.
     smoke = effect(d, "Smoke", body, (0, 1.3, 1.7), particles(
         "#8A8A8A", rate=12, lifetime=1.6, speed=1.6, size=0.7, gravity=-0.05, radius=0.4,
@@ -256,7 +231,7 @@ def jeep_component(d, root, gun, fire, muzzle, stand):
         "bulletObj": JEEP_TRACER, "shotMask": SHOT_MASK, "damage": 34, "firePos": ref(fire)})
 
 
-def jeep(Doc):
+def jeep():
     """The player's open jeep; the turret stands on the rear bed, the character behind it."""
     d = Doc()
     root = d.add("Jeep")
@@ -282,7 +257,7 @@ def jeep(Doc):
     d.write(JEEP)
 
 
-def wagon(Doc):
+def wagon():
     """The flatbed wagon the player fights from in train levels, coupled behind a tender and its
     locomotive (towards -X: the train runs along +X)."""
     d = Doc()
@@ -327,7 +302,7 @@ def wagon(Doc):
     d.write(WAGON)
 
 
-def barrel(Doc):
+def barrel():
     """The explosive barrel: red, with dark hoops and a yellow hazard band. The red body is the
     part that flashes."""
     d = Doc()
@@ -345,14 +320,14 @@ def barrel(Doc):
     d.write(BARREL)
 
 
-def write_all(Doc):
-    explosion(Doc, CAR_EXPLOSION, "CarExplosion", 1.6)
-    explosion(Doc, BARREL_EXPLOSION, "BarrelExplosion", 1.2)
-    copter(Doc)
-    armed_car(Doc)
-    jeep(Doc)
-    wagon(Doc)
-    barrel(Doc)
+def write_all():
+    explosion(CAR_EXPLOSION, "CarExplosion", 1.6)
+    explosion(BARREL_EXPLOSION, "BarrelExplosion", 1.2)
+    copter()
+    armed_car()
+    jeep()
+    wagon()
+    barrel()
 
 
 # Placing them in a level ------------------------------------------------------------------------
@@ -361,18 +336,18 @@ def place_copter(d, root, start, stop, leave, delay=1):
     """The level's helicopter with its waiting, hovering and leaving points."""
     points = [d.add(n, parent=root, pos=p)
               for n, p in (("CopStart", start), ("CopStop", stop), ("CopLeave", leave))]
-    return nested(d, COPTER, parent=root, pos=start, name="Copter", overrides=[
+    return d.add_template(COPTER, parent=root, pos=start, name="Copter", overrides=[
         {"type": "Copter", "fields": {"copStartPos": ref(points[0]), "copStopPos": ref(points[1]),
                                       "copLeavePos": ref(points[2]), "delayGen": delay}}])
 
 
 def place_vehicle(d, root, path, pos=(0, 0, 0)):
     """The player's vehicle (the jeep or the wagon)."""
-    return nested(d, path, parent=root, pos=pos, name="PlayerCar")
+    return d.add_template(path, parent=root, pos=pos, name="PlayerCar")
 
 
 def place_barrel(d, root, pos, n=0):
-    return nested(d, BARREL, parent=root, pos=(pos[0], 0.6, pos[1]), name="Barrel%d" % n)
+    return d.add_template(BARREL, parent=root, pos=(pos[0], 0.6, pos[1]), name="Barrel%d" % n)
 
 
 def rails(d, root, x0, x1, z=0):

@@ -48,6 +48,7 @@ class Component : public Lifetime {
   void StopCoroutine(const RoutineHandle& handle);
   void StopAllCoroutines();
 
+  // Defined with Object (engine/core/Object-inl.h): include Object.h to call it.
   template <class T>
   T* GetComponent() const;
   const std::string& name() const;
@@ -72,6 +73,3 @@ class Component : public Lifetime {
 };
 
 }  // namespace engine
-
-// Object must follow for the templates above.
-#include "engine/core/Object.h"

@@ -4,6 +4,7 @@
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,9 @@ float Clamp01(float v);
 // Wraps to [0, 360).
 float Repeat360(float degrees);
 float Distance(const Vec3& a, const Vec3& b);
+// Convex hull of points in the plane (monotone chain), counter-clockwise, without collinear
+// points; fewer than three points come back sorted.
+std::vector<Vec2> ConvexHull(std::vector<Vec2> points);
 }  // namespace math
 
 }  // namespace engine

@@ -131,30 +131,6 @@ class Object : public Lifetime {
 // Every loaded scene, for Find*.
 std::vector<Scene*> LoadedScenes();
 
-template <class T>
-T* Component::GetComponent() const {
-  return object_->GetComponent<T>();
-}
-
-template <class T>
-T* Object::FindObjectOfType(bool includeInactive) {
-  auto all = FindObjectsOfType<T>(includeInactive);
-  return all.empty() ? nullptr : all.front();
-}
-
 }  // namespace engine
 
-#include "engine/core/Scene.h"
-
-namespace engine {
-template <class T>
-std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
-  std::vector<T*> out;
-  for (Scene* s : LoadedScenes())
-    for (auto& o : s->objects())
-      if (!o->IsDestroying() && (includeInactive || o->activeInHierarchy()))
-        for (auto& c : o->components())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  return out;
-}
-}  // namespace engine
+#include "engine/core/Object-inl.h"

@@ -154,28 +154,6 @@ struct TileOut {
   int polys = 0;
 };
 
-// Convex hull of points on XZ (monotone chain), counter-clockwise.
-std::vector<Vec2> Hull(std::vector<Vec2> p) {
-  std::sort(p.begin(), p.end(),
-            [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (p.size() < 3) return p;
-  auto cross = [](const Vec2& o, const Vec2& a, const Vec2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
-  std::vector<Vec2> h(2 * p.size());
-  size_t k = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-    h[k++] = p[i - 1];
-  }
-  h.resize(k - 1);
-  return h;
-}
-
 void AddTriangle(BakeInput& in, std::vector<GroundIndex::Tri>& ground, Vec3 a, Vec3 b, Vec3 c,
                  const Vec3& outward, float cosSlope) {
   Vec3 n = glm::cross(b - a, c - a);
@@ -338,6 +316,223 @@ void FreeMesh() {
   w.ground.Build({});
 }
 
+// An obstacle marker's footprint, widened by half a cell, from its world corners.
+BakeInput::Obstacle ObstacleFrom(const Vec3* c, int n, const NavMeshBuildSettings& s) {
+  std::vector<Vec2> pts;
+  float ylo = c[0].y, yhi = c[0].y;
+  for (int i = 0; i < n; ++i) {
+    pts.emplace_back(c[i].x, c[i].z);
+    ylo = std::min(ylo, c[i].y);
+    yhi = std::max(yhi, c[i].y);
+  }
+  auto hull = math::ConvexHull(pts);
+  std::vector<float> poly;
+  for (auto& p : hull) poly.insert(poly.end(), {p.x, 0.0f, p.y});
+  if (hull.size() < 3) {
+    // A flat wall seen from above: give it the width of one cell.
+    Vec2 a = hull.empty() ? Vec2(c[0].x, c[0].z) : hull.front();
+    Vec2 b = hull.empty() ? a : hull.back();
+    Vec2 d = b - a;
+    Vec2 nrm = glm::length(d) > 1e-6f ? glm::normalize(Vec2(-d.y, d.x)) : Vec2(1, 0);
+    Vec2 q[4] = {a - nrm * 0.01f, b - nrm * 0.01f, b + nrm * 0.01f, a + nrm * 0.01f};
+    poly.clear();
+    for (auto& p : q) poly.insert(poly.end(), {p.x, 0.0f, p.y});
+  }
+  // Widen by half a cell: cells are tested at their centres, so thin walls would slip
+  // between them.
+  float widened[3 * 64];
+  int nv =
+      rcOffsetPoly(poly.data(), static_cast<int>(poly.size() / 3), s.cellSize * 0.5f, widened, 64);
+  BakeInput::Obstacle o;
+  if (nv >= 3)
+    o.poly.assign(widened, widened + nv * 3);
+  else
+    o.poly = poly;
+  o.hmin = ylo - s.agentHeight;
+  o.hmax = yhi + s.cellHeight;
+  o.minX = o.minZ = std::numeric_limits<float>::max();
+  o.maxX = o.maxZ = -std::numeric_limits<float>::max();
+  for (size_t i = 0; i < o.poly.size(); i += 3) {
+    o.minX = std::min(o.minX, o.poly[i]);
+    o.maxX = std::max(o.maxX, o.poly[i]);
+    o.minZ = std::min(o.minZ, o.poly[i + 2]);
+    o.maxZ = std::max(o.maxZ, o.poly[i + 2]);
+  }
+  return o;
+}
+
+// A walkable marker's faces (a plane's two triangles or a box's twelve); the walkable ones
+// also go to the ground index.
+void AddWalkable(const Vec3* c, int n, const Vec3& mid, float cosSlope, BakeInput& in,
+                 std::vector<GroundIndex::Tri>& ground) {
+  if (n == 4) {
+    Vec3 up = glm::cross(c[3] - c[0], c[1] - c[0]);
+    if (up.y < 0) up = -up;
+    AddTriangle(in, ground, c[0], c[1], c[2], up, cosSlope);
+    AddTriangle(in, ground, c[0], c[2], c[3], up, cosSlope);
+    return;
+  }
+  // Faces by corner bits (x = 1, y = 2, z = 4).
+  static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                  {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+  for (auto& f : faces) {
+    Vec3 fc = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) * 0.25f;
+    AddTriangle(in, ground, c[f[0]], c[f[1]], c[f[2]], fc - mid, cosSlope);
+    AddTriangle(in, ground, c[f[0]], c[f[2]], c[f[3]], fc - mid, cosSlope);
+  }
+}
+
+// The walkable triangles and obstacle footprints of every active marker, in bake form.
+// Returns the number of obstacles.
+int GatherGeometry(const NavMeshBuildSettings& s, BakeInput& in,
+                   std::vector<GroundIndex::Tri>& ground) {
+  float cosSlope = std::cos(s.agentMaxSlope * math::kDeg2Rad);
+  int obstacleCount = 0;
+  for (auto* g : W().geometry) {
+    if (!g || !g->isActiveAndEnabled()) continue;
+    Vec3 c[8];
+    int n = g->WorldCorners(c);
+    Vec3 mid(0);
+    for (int i = 0; i < n; ++i) mid += c[i];
+    mid /= float(n);
+    bool finite = true;
+    for (int i = 0; i < n; ++i) finite = finite && std::isfinite(c[i].x + c[i].y + c[i].z);
+    if (!finite) {
+      Log::Warning("NavMesh: geometry of '" + g->gameObject()->name +
+                   "' has a non-finite transform; skipped");
+      continue;
+    }
+    if (g->kind == NavMeshGeometry::Kind::Obstacle) {
+      in.obstacles.push_back(ObstacleFrom(c, n, s));
+      ++obstacleCount;
+    } else {
+      AddWalkable(c, n, mid, cosSlope, in, ground);
+    }
+  }
+  return obstacleCount;
+}
+
+// The tile grid of a bake: how many tiles, and the id bits of tiles and polygons.
+struct TileGrid {
+  int tw = 0, th = 0;
+  int tileBits = 0, polyBits = 0;
+  int count() const { return tw * th; }
+};
+
+// Recast's configuration and the tile grid for the gathered geometry.
+TileGrid Configure(const NavMeshBuildSettings& s, BakeInput& in) {
+  // Bounds of the walkable geometry.
+  rcCalcBounds(in.verts.data(), static_cast<int>(in.verts.size() / 3), in.bmin, in.bmax);
+  in.bmin[1] -= 1.0f;
+  in.bmax[1] += s.agentHeight + 1.0f;
+
+  rcConfig& cfg = in.cfg;
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+  cfg.mergeRegionArea = 400;
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  cfg.borderSize = cfg.walkableRadius + 3;
+
+  // Tiles; large levels get larger tiles so that tile and polygon ids fit 22 bits.
+  int tileSize = s.tileSize;
+  TileGrid g;
+  for (;;) {
+    in.tileWorld = static_cast<float>(tileSize) * cfg.cs;
+    g.tw = std::max(1, static_cast<int>(std::ceil((in.bmax[0] - in.bmin[0]) / in.tileWorld)));
+    g.th = std::max(1, static_cast<int>(std::ceil((in.bmax[2] - in.bmin[2]) / in.tileWorld)));
+    if (g.tw * g.th <= 4096 || tileSize >= 4096) break;
+    tileSize *= 2;
+  }
+  // Shrink the tiles to fit the level: less border and empty area to voxelize.
+  float extent = std::max(in.bmax[0] - in.bmin[0], in.bmax[2] - in.bmin[2]);
+  int fit = static_cast<int>(std::ceil(extent / (float(std::max(g.tw, g.th)) * cfg.cs))) + 1;
+  if (fit >= 16 && fit < tileSize) {
+    tileSize = fit;
+    in.tileWorld = static_cast<float>(tileSize) * cfg.cs;
+    g.tw = std::max(1, static_cast<int>(std::ceil((in.bmax[0] - in.bmin[0]) / in.tileWorld)));
+    g.th = std::max(1, static_cast<int>(std::ceil((in.bmax[2] - in.bmin[2]) / in.tileWorld)));
+  }
+  cfg.tileSize = tileSize;
+  cfg.width = cfg.height = tileSize + cfg.borderSize * 2;
+  while ((1 << g.tileBits) < g.count()) ++g.tileBits;
+  g.polyBits = std::min(22 - g.tileBits, 16);
+  return g;
+}
+
+// Every tile, built in parallel on up to four threads.
+std::vector<TileOut> BuildTiles(const BakeInput& in, const TileGrid& g) {
+  int tileCount = g.count();
+  int tw = g.tw;
+  std::vector<TileOut> outs(static_cast<size_t>(tileCount));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next++; i < tileCount; i = next++)
+      outs[static_cast<size_t>(i)] = BuildTile(in, i % tw, i / tw);
+  };
+  int threads =
+      std::min<int>(tileCount, std::clamp<int>(std::thread::hardware_concurrency(), 1, 4));
+  std::vector<std::thread> pool;
+  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return outs;
+}
+
+// The mesh from the built tiles (it takes their data), its query and the crowd. False when
+// Detour refuses; the world then holds whatever part was made, for FreeMesh.
+bool Assemble(const NavMeshBuildSettings& s, const BakeInput& in, const TileGrid& g,
+              std::vector<TileOut>& outs) {
+  auto& w = W();
+  w.mesh = dtAllocNavMesh();
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, in.bmin);
+  params.tileWidth = params.tileHeight = in.tileWorld;
+  params.maxTiles = 1 << g.tileBits;
+  params.maxPolys = 1 << g.polyBits;
+  bool ok = w.mesh && dtStatusSucceed(w.mesh->init(&params));
+  for (auto& o : outs) {
+    if (!o.data) continue;
+    if (ok && dtStatusSucceed(w.mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      ++w.tiles;
+      w.polys += o.polys;
+    } else {
+      dtFree(o.data);
+    }
+  }
+  w.query = dtAllocNavMeshQuery();
+  ok = ok && w.query && dtStatusSucceed(w.query->init(w.mesh, 2048));
+  w.crowd = dtAllocCrowd();
+  ok = ok && w.crowd && w.crowd->init(256, std::max(1.0f, s.agentRadius * 2), w.mesh);
+  if (!ok) return false;
+  dtObstacleAvoidanceParams oa = *w.crowd->getObstacleAvoidanceParams(0);
+  oa.velBias = 0.5f;
+  oa.adaptiveDivs = 5;
+  oa.adaptiveRings = 2;
+  oa.adaptiveDepth = 2;
+  w.crowd->setObstacleAvoidanceParams(0, &oa);
+  return true;
+}
+
+// The settings of this bake: the scene's NavMeshSurface if it has an enabled one.
+NavMeshBuildSettings ChooseSettings() {
+  NavMeshBuildSettings s = W().settings;
+  for (auto* surf : Object::FindObjectsOfType<NavMeshSurface>())
+    if (surf->enabled()) {
+      s = surf->settings;
+      break;
+    }
+  return Sanitized(s);
+}
+
 }  // namespace
 
 bool Bake(bool explicitCall) { return NavMesh::BakeNow(explicitCall); }
@@ -370,10 +565,15 @@ int NavMesh::AgentsInCrowd() {
 
 bool NavMesh::Bake() { return BakeNow(true); }
 
+// Drop the old mesh, gather the geometry, configure, build the tiles, assemble the mesh and
+// the crowd, and let the agents rejoin.
 bool NavMesh::BakeNow(bool explicitCall) {
   using namespace nav;
   auto t0 = std::chrono::steady_clock::now();
   auto& w = W();
+  auto elapsed = [&t0] {
+    return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  };
   w.dirty = false;
   ++w.bakeId;
   // Agents drop their crowd slots; they rejoin the new crowd below.
@@ -384,207 +584,39 @@ bool NavMesh::BakeNow(bool explicitCall) {
     }
   FreeMesh();
 
-  NavMeshBuildSettings s = w.settings;
-  for (auto* surf : Object::FindObjectsOfType<NavMeshSurface>())
-    if (surf->enabled()) {
-      s = surf->settings;
-      break;
-    }
-  s = Sanitized(s);
+  NavMeshBuildSettings s = ChooseSettings();
   w.used = s;
 
   BakeInput in;
   std::vector<GroundIndex::Tri> ground;
-  float cosSlope = std::cos(s.agentMaxSlope * math::kDeg2Rad);
-  int obstacleCount = 0;
-  for (auto* g : w.geometry) {
-    if (!g || !g->isActiveAndEnabled()) continue;
-    Vec3 c[8];
-    int n = g->WorldCorners(c);
-    Vec3 mid(0);
-    for (int i = 0; i < n; ++i) mid += c[i];
-    mid /= float(n);
-    bool finite = true;
-    for (int i = 0; i < n; ++i) finite = finite && std::isfinite(c[i].x + c[i].y + c[i].z);
-    if (!finite) {
-      Log::Warning("NavMesh: geometry of '" + g->gameObject()->name +
-                   "' has a non-finite transform; skipped");
-      continue;
-    }
-    if (g->kind == NavMeshGeometry::Kind::Obstacle) {
-      std::vector<Vec2> pts;
-      float ylo = c[0].y, yhi = c[0].y;
-      for (int i = 0; i < n; ++i) {
-        pts.emplace_back(c[i].x, c[i].z);
-        ylo = std::min(ylo, c[i].y);
-        yhi = std::max(yhi, c[i].y);
-      }
-      auto hull = Hull(pts);
-      std::vector<float> poly;
-      for (auto& p : hull) poly.insert(poly.end(), {p.x, 0.0f, p.y});
-      if (hull.size() < 3) {
-        // A flat wall seen from above: give it the width of one cell.
-        Vec2 a = hull.empty() ? Vec2(c[0].x, c[0].z) : hull.front();
-        Vec2 b = hull.empty() ? a : hull.back();
-        Vec2 d = b - a;
-        Vec2 nrm = glm::length(d) > 1e-6f ? glm::normalize(Vec2(-d.y, d.x)) : Vec2(1, 0);
-        Vec2 q[4] = {a - nrm * 0.01f, b - nrm * 0.01f, b + nrm * 0.01f, a + nrm * 0.01f};
-        poly.clear();
-        for (auto& p : q) poly.insert(poly.end(), {p.x, 0.0f, p.y});
-      }
-      // Widen by half a cell: cells are tested at their centres, so thin walls would slip
-      // between them.
-      float widened[3 * 64];
-      int nv = rcOffsetPoly(poly.data(), static_cast<int>(poly.size() / 3), s.cellSize * 0.5f,
-                            widened, 64);
-      BakeInput::Obstacle o;
-      if (nv >= 3)
-        o.poly.assign(widened, widened + nv * 3);
-      else
-        o.poly = poly;
-      o.hmin = ylo - s.agentHeight;
-      o.hmax = yhi + s.cellHeight;
-      o.minX = o.minZ = std::numeric_limits<float>::max();
-      o.maxX = o.maxZ = -std::numeric_limits<float>::max();
-      for (size_t i = 0; i < o.poly.size(); i += 3) {
-        o.minX = std::min(o.minX, o.poly[i]);
-        o.maxX = std::max(o.maxX, o.poly[i]);
-        o.minZ = std::min(o.minZ, o.poly[i + 2]);
-        o.maxZ = std::max(o.maxZ, o.poly[i + 2]);
-      }
-      in.obstacles.push_back(std::move(o));
-      ++obstacleCount;
-    } else if (n == 4) {
-      Vec3 up = glm::cross(c[3] - c[0], c[1] - c[0]);
-      if (up.y < 0) up = -up;
-      AddTriangle(in, ground, c[0], c[1], c[2], up, cosSlope);
-      AddTriangle(in, ground, c[0], c[2], c[3], up, cosSlope);
-    } else {
-      // Faces by corner bits (x = 1, y = 2, z = 4).
-      static const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
-                                      {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
-      for (auto& f : faces) {
-        Vec3 fc = (c[f[0]] + c[f[1]] + c[f[2]] + c[f[3]]) * 0.25f;
-        AddTriangle(in, ground, c[f[0]], c[f[1]], c[f[2]], fc - mid, cosSlope);
-        AddTriangle(in, ground, c[f[0]], c[f[2]], c[f[3]], fc - mid, cosSlope);
-      }
-    }
-  }
-
-  bool anyWalkable = !ground.empty();
-  if (!anyWalkable) {
+  int obstacleCount = GatherGeometry(s, in, ground);
+  if (ground.empty()) {
     bool expected = explicitCall || obstacleCount > 0;
     for (auto* a : w.agents) expected = expected || (a && a->isActiveAndEnabled());
     if (expected)
       Log::Warning(
           "NavMesh: nothing to bake: no walkable NavMeshGeometry in the loaded scenes; "
           "agents stay where they are");
-    w.bakeMs =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    w.bakeMs = elapsed();
     return false;
   }
 
-  // Bounds of the walkable geometry.
-  rcCalcBounds(in.verts.data(), static_cast<int>(in.verts.size() / 3), in.bmin, in.bmax);
-  in.bmin[1] -= 1.0f;
-  in.bmax[1] += s.agentHeight + 1.0f;
-
-  rcConfig& cfg = in.cfg;
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
-  cfg.mergeRegionArea = 400;
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = cfg.cs * 6;
-  cfg.detailSampleMaxError = cfg.ch;
-  cfg.borderSize = cfg.walkableRadius + 3;
-
-  // Tiles; large levels get larger tiles so that tile and polygon ids fit 22 bits.
-  int tileSize = s.tileSize;
-  int tw = 0, th = 0;
-  for (;;) {
-    in.tileWorld = static_cast<float>(tileSize) * cfg.cs;
-    tw = std::max(1, static_cast<int>(std::ceil((in.bmax[0] - in.bmin[0]) / in.tileWorld)));
-    th = std::max(1, static_cast<int>(std::ceil((in.bmax[2] - in.bmin[2]) / in.tileWorld)));
-    if (tw * th <= 4096 || tileSize >= 4096) break;
-    tileSize *= 2;
-  }
-  // Shrink the tiles to fit the level: less border and empty area to voxelize.
-  float extent = std::max(in.bmax[0] - in.bmin[0], in.bmax[2] - in.bmin[2]);
-  int fit = static_cast<int>(std::ceil(extent / (float(std::max(tw, th)) * cfg.cs))) + 1;
-  if (fit >= 16 && fit < tileSize) {
-    tileSize = fit;
-    in.tileWorld = static_cast<float>(tileSize) * cfg.cs;
-    tw = std::max(1, static_cast<int>(std::ceil((in.bmax[0] - in.bmin[0]) / in.tileWorld)));
-    th = std::max(1, static_cast<int>(std::ceil((in.bmax[2] - in.bmin[2]) / in.tileWorld)));
-  }
-  cfg.tileSize = tileSize;
-  cfg.width = cfg.height = tileSize + cfg.borderSize * 2;
-  int tileCount = tw * th;
-  int tileBits = 0;
-  while ((1 << tileBits) < tileCount) ++tileBits;
-  int polyBits = std::min(22 - tileBits, 16);
-
-  std::vector<TileOut> outs(static_cast<size_t>(tileCount));
-  std::atomic<int> next{0};
-  auto work = [&] {
-    for (int i = next++; i < tileCount; i = next++)
-      outs[static_cast<size_t>(i)] = BuildTile(in, i % tw, i / tw);
-  };
-  int threads =
-      std::min<int>(tileCount, std::clamp<int>(std::thread::hardware_concurrency(), 1, 4));
-  std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-
-  w.mesh = dtAllocNavMesh();
-  dtNavMeshParams params{};
-  rcVcopy(params.orig, in.bmin);
-  params.tileWidth = params.tileHeight = in.tileWorld;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << polyBits;
-  bool ok = w.mesh && dtStatusSucceed(w.mesh->init(&params));
-  for (auto& o : outs) {
-    if (!o.data) continue;
-    if (ok && dtStatusSucceed(w.mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      ++w.tiles;
-      w.polys += o.polys;
-    } else {
-      dtFree(o.data);
-    }
-  }
-  w.query = dtAllocNavMeshQuery();
-  ok = ok && w.query && dtStatusSucceed(w.query->init(w.mesh, 2048));
-  w.crowd = dtAllocCrowd();
-  ok = ok && w.crowd && w.crowd->init(256, std::max(1.0f, s.agentRadius * 2), w.mesh);
+  TileGrid grid = Configure(s, in);
+  std::vector<TileOut> tiles = BuildTiles(in, grid);
+  bool ok = Assemble(s, in, grid, tiles);
   if (!ok || w.polys == 0) {
     FreeMesh();
     Log::Warning(ok ? "NavMesh: the walkable geometry left no walkable area after the agent "
                       "radius and obstacles were taken out"
                     : "NavMesh: building the navigation mesh failed");
-    w.bakeMs =
-        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    w.bakeMs = elapsed();
     return false;
   }
-  dtObstacleAvoidanceParams oa = *w.crowd->getObstacleAvoidanceParams(0);
-  oa.velBias = 0.5f;
-  oa.adaptiveDivs = 5;
-  oa.adaptiveRings = 2;
-  oa.adaptiveDepth = 2;
-  w.crowd->setObstacleAvoidanceParams(0, &oa);
   w.ground.Build(std::move(ground));
 
   for (auto* a : w.agents)
     if (a && a->isActiveAndEnabled()) a->Join();
-  w.bakeMs =
-      std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  w.bakeMs = elapsed();
   Log::Info("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
             " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
             std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms");

@@ -19,9 +19,11 @@ const std::string& Application::identifier() {
 }
 
 const std::string& Application::version() {
-  static const std::string v = "1.0.0";
+  static const std::string v = IRONPOST_VERSION_NAME;
   return v;
 }
+
+int Application::versionCode() { return IRONPOST_VERSION_CODE; }
 
 void Application::OpenURL(const std::string& url) {
   // Only web addresses: never hand arbitrary text to a launcher.

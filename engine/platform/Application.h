@@ -12,6 +12,8 @@ class Application {
   // Package identifier and version of the build.
   static const std::string& identifier();
   static const std::string& version();
+  // The store's version code of this build, from the build's version (never negative).
+  static int versionCode();
   static void OpenURL(const std::string& url);
   static bool isMobilePlatform() { return false; }
 };

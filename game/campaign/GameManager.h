@@ -133,6 +133,7 @@ class GameManager : public hub::ModeHub {
   void Revive() override;
   bool CoinReward(int coins, engine::Component& host) override;
   std::optional<float> EnemyBarYaw() const override;
+  Board LeaderboardBoard() const override { return Board::campaign; }
   engine::Component* EnemyBehaviour(engine::Component* campaign,
                                     engine::Component* /*island*/) const override {
     return campaign;

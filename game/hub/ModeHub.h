@@ -14,6 +14,8 @@ class ModeHub : public engine::Component {
  public:
   // Where the fight stands.
   enum class Phase { fighting, won, lost };
+  // The online leaderboard a mode posts its score to: its board and its medal pictures.
+  enum class Board { none, campaign, survival };
   // How much of a blast reaches the player: all of it while up and shooting, a share in cover,
   // none while running, in a menu or once the fight is over.
   enum class Exposure { open, cover, none };
@@ -50,6 +52,9 @@ class ModeHub : public engine::Component {
   // projectile; false when the template carries none of that kind.
   virtual bool LaunchEnemyProjectile(engine::Object& projectile, engine::Vec3 from,
                                      engine::Vec3 to) = 0;
+
+  // This mode's leaderboard; none for a mode without one, which keeps the board last used.
+  virtual Board LeaderboardBoard() const { return Board::none; }
 
  protected:
   // For the controller's Awake and OnDestroy; leaving is a no-op for a hub that is not current.

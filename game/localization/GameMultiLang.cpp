@@ -64,20 +64,24 @@ Language LoadTable(Language language) {
   return loaded;
 }
 
-std::function<GameMultiLang::AppStores()>& StoreSource() {
-  static std::function<GameMultiLang::AppStores()> source;
+std::function<std::optional<GameMultiLang::AppStores>()>& StoreSource() {
+  static std::function<std::optional<GameMultiLang::AppStores>()> source;
   return source;
+}
+
+std::optional<GameMultiLang::AppStores> BuildStore() {
+  return StoreSource() ? StoreSource()() : std::nullopt;
 }
 
 }  // namespace
 
-void GameMultiLang::SetBuildStoreSource(std::function<AppStores()> source) {
+void GameMultiLang::SetBuildStoreSource(std::function<std::optional<AppStores>()> source) {
   StoreSource() = std::move(source);
 }
 
 void GameMultiLang::Awake() {
   // The build's store is configuration; the scene's value stands only without a source.
-  if (StoreSource()) currentAppStore = StoreSource()();
+  if (auto store = BuildStore()) currentAppStore = *store;
   bool duplicate = Instance && Instance.get() != this;
   if (duplicate) {
     engine::Object::Destroy(gameObject());
@@ -139,7 +143,7 @@ GameMultiLang::Language GameMultiLang::CurrentLanguage() {
 
 GameMultiLang::AppStores GameMultiLang::CurrentAppStore() {
   if (Instance) return Instance->currentAppStore;
-  return StoreSource() ? StoreSource()() : AppStores::playstore;
+  return BuildStore().value_or(AppStores::playstore);
 }
 
 std::shared_ptr<engine::ui::Font> GameMultiLang::CurrentFont() {

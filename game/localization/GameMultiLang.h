@@ -26,7 +26,7 @@ class GameMultiLang : public engine::Component {
   static inline engine::Ref<GameMultiLang> Instance;
 
   Language currentLanguage = Language::Farsi;
-  // The store this build targets: from the build's source when one is set (the services
+  // The store this build targets: from the build's source when that names one (the services
   // config), else as the scene sets it.
   AppStores currentAppStore = AppStores::playstore;
 
@@ -53,9 +53,10 @@ class GameMultiLang : public engine::Component {
   // The table shared by every copy of the service (empty until a first load).
   static const LanguageTable& Table();
 
-  // Where every new service takes the build's store from (the services install it); null
-  // leaves it to the scene.
-  static void SetBuildStoreSource(std::function<AppStores()> source);
+  // Where every new service takes the build's store from (the services install it: the
+  // services config and the command line); without a source, or when it names none, the
+  // scene's value stands.
+  static void SetBuildStoreSource(std::function<std::optional<AppStores>()> source);
 
   // For readers that may run without the service (a scene started on its own): the instance's
   // values, else the settings store's language with the build's store's default.

@@ -10,6 +10,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/BaseNotification.h"
 #include "game/services/GameModeManager.h"
+#include "game/services/NetServices.h"
 #include "game/services/PushService.h"
 #include "game/services/SSTools.h"
 #include "game/services/ServicesConfig.h"
@@ -30,11 +31,15 @@ void InstallServices() {
   TypeRegistry::Register<BaseNotification>("BaseNotification");
   TypeRegistry::Register<RemoveClone>("RemoveClone");
   engine::ui::UiMethods::Register<AdManager>("AdManager", "OpenAdUrl", &AdManager::OpenAdUrl);
+  RegisterNetServices();
 
-  // The store build is configuration: every language service takes it from the services config.
-  GameMultiLang::SetBuildStoreSource([] {
-    int store = StoreIndex(ServicesConfig::Shared().build.appStore);
-    return static_cast<GameMultiLang::AppStores>(store < 0 ? 0 : store);
+  // The store build is configuration: a store named by the services config, its environment
+  // override or the command line is every language service's.
+  GameMultiLang::SetBuildStoreSource([]() -> std::optional<GameMultiLang::AppStores> {
+    const StoreBuildConfig& b = ServicesConfig::Shared().build;
+    int store = StoreIndex(b.appStore);
+    if (!b.appStoreGiven || store < 0) return std::nullopt;
+    return static_cast<GameMultiLang::AppStores>(store);
   });
   // The ad networks and their videos run on real time: they go on while the game is paused.
   engine::Engine::AddHook(engine::Engine::Phase::Tweens,

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Log.h"
 
@@ -21,7 +22,79 @@ bool ParseFloat(const char* text, float& out) {
   return true;
 }
 
+bool HttpsAddress(const std::string& s) { return s.empty() || s.rfind("https://", 0) == 0; }
+
+// Reads the optional members of one section; false with the first problem in error.
+struct Section {
+  const nlohmann::json* j = nullptr;
+  std::string name;
+  std::string& error;
+
+  bool Text(const char* key, std::string& out, bool address = false) {
+    if (!j) return true;
+    auto v = j->find(key);
+    if (v == j->end()) return true;
+    if (!v->is_string()) return Fail(key, "must be a text");
+    std::string s = v->get<std::string>();
+    if (address && !HttpsAddress(s)) return Fail(key, "must be an https address");
+    out = std::move(s);
+    return true;
+  }
+  bool Seconds(const char* key, float& out) {
+    if (!j) return true;
+    auto v = j->find(key);
+    if (v == j->end()) return true;
+    if (!v->is_number() || v->get<double>() <= 0 || v->get<double>() > 600)
+      return Fail(key, "must be seconds above 0, at most 600");
+    out = v->get<float>();
+    return true;
+  }
+  bool Board(const char* key, int& out) {
+    if (!j) return true;
+    auto v = j->find(key);
+    if (v == j->end()) return true;
+    if (!v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > 999999)
+      return Fail(key, "must be a whole number from 1 to 999999");
+    out = v->get<int>();
+    return true;
+  }
+  bool Fail(const char* key, const char* what) {
+    error = "\"" + name + "." + key + "\" " + what;
+    return false;
+  }
+};
+
+bool ReadSection(const nlohmann::json& root, const char* name, const nlohmann::json*& out,
+                 std::string& error) {
+  out = nullptr;
+  auto it = root.find(name);
+  if (it == root.end()) return true;
+  if (!it->is_object()) {
+    error = std::string("\"") + name + "\" must be an object";
+    return false;
+  }
+  out = &*it;
+  return true;
+}
+
+std::string FirstLine(const std::string& path, bool& ok) {
+  std::ifstream in(path);
+  std::string line;
+  ok = static_cast<bool>(in) && static_cast<bool>(std::getline(in, line));
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  ok = ok && !line.empty();
+  return line;
+}
+
 }  // namespace
+
+engine::net::HttpOptions ServicesConfig::HttpOptions() const {
+  engine::net::HttpOptions o;
+  o.caFile = net.caFile;
+  o.connectTimeoutMs = static_cast<long>(net.connectTimeout * 1000);
+  o.totalTimeoutMs = static_cast<long>(net.totalTimeout * 1000);
+  return o;
+}
 
 std::string ServicesConfig::FilePath() {
   namespace fs = std::filesystem;
@@ -81,6 +154,24 @@ bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std:
       c.advertiserLink = l->get<std::string>();
     }
   }
+  const json *net = nullptr, *board = nullptr, *update = nullptr;
+  if (!ReadSection(j, "net", net, error) || !ReadSection(j, "leaderboard", board, error) ||
+      !ReadSection(j, "update", update, error))
+    return false;
+  Section n{net, "net", error}, b{board, "leaderboard", error}, u{update, "update", error};
+  if (!n.Text("caFile", c.net.caFile) || !n.Seconds("connectTimeout", c.net.connectTimeout) ||
+      !n.Seconds("totalTimeout", c.net.totalTimeout) ||
+      !b.Text("baseUrl", c.leaderboard.baseUrl, true) || !b.Text("token", c.leaderboard.token) ||
+      !b.Text("tokenFile", c.leaderboard.tokenFile) ||
+      !b.Board("campaignBoard", c.leaderboard.campaignBoard) ||
+      !b.Board("survivalBoard", c.leaderboard.survivalBoard) ||
+      !u.Text("cafebazaarApi", c.update.cafebazaarApi, true) ||
+      !u.Text("cafebazaarToken", c.update.cafebazaarToken) ||
+      !u.Text("cafebazaarTokenFile", c.update.cafebazaarTokenFile) ||
+      !u.Text("contentService", c.update.contentService, true) ||
+      !u.Text("myketPage", c.update.myketPage, true) ||
+      !u.Text("bazarPage", c.update.bazarPage, true))
+    return false;
   if (!ReadStoreBuild(j, c, error)) return false;
   out = c;
   return true;
@@ -101,7 +192,61 @@ void ServicesConfig::ApplyEnvironment() {
       engine::Log::Warning(std::string(name) + " must be seconds from 0 to 3600, not '" + v +
                            "'; ignored");
   }
+  // Addresses and files; a token's value is never echoed.
+  for (auto [name, field, address] :
+       {std::tuple{"IRONPOST_CA_FILE", &net.caFile, false},
+        std::tuple{"IRONPOST_LEADERBOARD_URL", &leaderboard.baseUrl, true},
+        std::tuple{"IRONPOST_LEADERBOARD_TOKEN", &leaderboard.token, false},
+        std::tuple{"IRONPOST_LEADERBOARD_TOKEN_FILE", &leaderboard.tokenFile, false},
+        std::tuple{"IRONPOST_CAFEBAZAAR_API", &update.cafebazaarApi, true},
+        std::tuple{"IRONPOST_CAFEBAZAAR_TOKEN", &update.cafebazaarToken, false},
+        std::tuple{"IRONPOST_CAFEBAZAAR_TOKEN_FILE", &update.cafebazaarTokenFile, false},
+        std::tuple{"IRONPOST_CONTENT_SERVICE", &update.contentService, true},
+        std::tuple{"IRONPOST_MYKET_PAGE", &update.myketPage, true},
+        std::tuple{"IRONPOST_BAZAR_PAGE", &update.bazarPage, true}}) {
+    const char* v = std::getenv(name);
+    if (!v) continue;
+    if (address && !HttpsAddress(v))
+      engine::Log::Warning(std::string(name) + " must be an https address; ignored");
+    else
+      *field = v;
+  }
+  for (auto [name, field] : {std::pair{"IRONPOST_NET_CONNECT_TIMEOUT", &net.connectTimeout},
+                             std::pair{"IRONPOST_NET_TIMEOUT", &net.totalTimeout}}) {
+    const char* v = std::getenv(name);
+    float f = 0;
+    if (!v) continue;
+    if (ParseFloat(v, f) && f > 0 && f <= 600)
+      *field = f;
+    else
+      engine::Log::Warning(std::string(name) + " must be seconds above 0, at most 600; ignored");
+  }
+  for (auto [name, field] :
+       {std::pair{"IRONPOST_LEADERBOARD_CAMPAIGN", &leaderboard.campaignBoard},
+        std::pair{"IRONPOST_LEADERBOARD_SURVIVAL", &leaderboard.survivalBoard}}) {
+    const char* v = std::getenv(name);
+    if (!v) continue;
+    char* end = nullptr;
+    long n = std::strtol(v, &end, 10);
+    if (*v && !*end && n >= 1 && n <= 999999)
+      *field = static_cast<int>(n);
+    else
+      engine::Log::Warning(std::string(name) + " must be a whole number from 1 to 999999; ignored");
+  }
   ApplyStoreBuildEnvironment(*this);
+}
+
+void ServicesConfig::ReadTokenFiles() {
+  for (auto [file, token] : {std::pair{&leaderboard.tokenFile, &leaderboard.token},
+                             std::pair{&update.cafebazaarTokenFile, &update.cafebazaarToken}}) {
+    if (file->empty() || !token->empty()) continue;
+    bool ok = false;
+    std::string value = FirstLine(*file, ok);
+    if (ok)
+      *token = value;
+    else
+      engine::Log::Warning("Token file " + *file + " cannot be read; its service goes without");
+  }
 }
 
 ServicesConfig ServicesConfig::Load() {
@@ -122,6 +267,7 @@ ServicesConfig ServicesConfig::Load() {
       c.build.fileState = StoreBuildConfig::FileState::read;
   }
   c.ApplyEnvironment();
+  c.ReadTokenFiles();
   return c;
 }
 

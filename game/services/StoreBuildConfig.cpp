@@ -140,6 +140,7 @@ bool ReadStoreBuild(const json& doc, ServicesConfig& out, std::string& error) {
       return false;
     }
     b.appStore = s->get<std::string>();
+    b.appStoreGiven = true;
   }
   if (!ReadChoice(doc, "analytics", "dependencies", {"available", "missing"},
                   b.analyticsDependencies, error) ||
@@ -197,10 +198,12 @@ bool ReadStoreBuild(const json& doc, ServicesConfig& out, std::string& error) {
 void ApplyStoreBuildEnvironment(ServicesConfig& config) {
   StoreBuildConfig& b = config.build;
   if (const char* s = std::getenv("IRONPOST_APP_STORE")) {
-    if (StoreIndex(s) >= 0)
+    if (StoreIndex(s) >= 0) {
       b.appStore = s;
-    else
+      b.appStoreGiven = true;
+    } else {
       engine::Log::Warning("IRONPOST_APP_STORE must be playstore, myket or bazar; ignored");
+    }
   }
   // The simulation overrides the existing variables make, for every network at once.
   float fill = 0, latency = 0, duration = 0;
@@ -223,7 +226,9 @@ void SetCommandLineStore(const std::string& name) {
 }
 
 void ApplyCommandLineStore(ServicesConfig& config) {
-  if (g_commandLineStore) config.build.appStore = *g_commandLineStore;
+  if (!g_commandLineStore) return;
+  config.build.appStore = *g_commandLineStore;
+  config.build.appStoreGiven = true;
 }
 
 void ForgetCommandLineStore() { g_commandLineStore.reset(); }

@@ -55,6 +55,7 @@ struct StoreBuildConfig {
   FileState fileState = FileState::missing;
 
   std::string appStore = "playstore";
+  bool appStoreGiven = false;  // named by the file, the environment or the command line
 
   struct NetworkA : AdNetworkConfig {
     std::string rewardedUnitId;

@@ -14,7 +14,7 @@
 #include "game/campaign/Player.h"
 #include "game/campaign/enemies/EnemyController.h"
 #include "game/enemies/EnemyBase.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/LevelFixture.h"
 
 namespace testing_support {
 
@@ -36,17 +36,13 @@ struct LevelSpec2 {
   std::vector<std::vector<WaveSpec2>> segments;  // each segment's waves
 };
 
-// One level template: path k is two nodes at the origin's side for segment k.
-nlohmann::json EnemyLevelDocument(const LevelSpec2& spec);
+// The description as a level: path k is two nodes at the origin's side for segment k.
+Level Expand(const LevelSpec2& spec);
 
-class EnemyTest : public EngineTest {
+class EnemyTest : public LevelTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  void WriteTemplate(const std::string& path, const nlohmann::json& doc);
-  // A clean world again (for tables of cases in one test).
-  void Restart();
+  // The shipped templates and sounds, beside the test's own levels.
+  EnemyTest() : LevelTest({"prefabs", "Audio", "Shapes"}) {}
   // Walkable ground around the origin (the navmesh bakes from it).
   engine::Object* Ground(float halfSize = 40);
   // A solid crate (collider and navmesh obstacle) of the given size standing on the ground.

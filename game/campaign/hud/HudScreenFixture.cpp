@@ -1,10 +1,16 @@
 #include "game/campaign/hud/HudScreenFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/hud/GameMenu.h"
 #include "game/campaign/hud/UIManager.h"
+#include "game/services/CheckUpdate.h"
+#include "game/services/LeaderboardCanvas.h"
 
 namespace game {
 
@@ -19,6 +25,10 @@ void HudScreenFixture::Update() {
   GameManager* gm = GameManager::Instance.get();
   UIManager* ui = UIManager::Instance.get();
   if (step_ >= 3 || !gm || !ui || elapsed_ < delay) return;
+  if (screen == "leaderboard" || screen == "update") {
+    NetworkScreen(*ui);
+    return;
+  }
   bool result = screen == "win" || screen == "lose";
   bool offer = screen == "offer" || screen == "video";
   if (step_ == 0) {
@@ -61,6 +71,29 @@ void HudScreenFixture::Update() {
   // Fighting: let the enemies come, then pause if asked.
   if (elapsed_ < 1.5f) return;
   if (screen == "pause") ui->OnPauseButton();
+  step_ = 3;
+}
+
+void HudScreenFixture::NetworkScreen(UIManager& ui) {
+  if (step_ == 0) {
+    if (screen == "leaderboard") ui.ShowLeaderboard();
+    step_ = 1;
+    waited_ = 0;
+    return;
+  }
+  // Headless frames run far faster than the wall clock the replies arrive by: give them time.
+  auto* board = Leaderboard::LeaderboardCanvas::Instance.get();
+  auto* update = engine::Object::FindObjectOfType<CheckUpdate>(true);
+  bool waiting = screen == "leaderboard"
+                     ? board && board->loadingPanel && board->loadingPanel->activeInHierarchy()
+                     : update && (update->state() == CheckUpdate::State::Idle ||
+                                  update->state() == CheckUpdate::State::Asking);
+  if (waiting && waited_ < timeout) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waited_ += 0.01f;
+    return;
+  }
+  if (waiting) engine::Log::Error("HudScreenFixture: no reply from the network service");
   step_ = 3;
 }
 

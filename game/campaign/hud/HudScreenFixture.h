@@ -4,13 +4,16 @@
 //   "start": the level as loaded; "levels": its level list open; "fight": play pressed, the supply
 //   panel closed at the first cover; "supply": play pressed, the supply panel left open; "win": won
 //   a second after play (all stars still held); "lose": killed a second after play; "pause":
-//   fighting, then paused.
+//   fighting, then paused; "leaderboard": the start menu's leaderboard opened and its reply
+//   waited for; "update": the store update check's reply waited for.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
 namespace game {
+
+class UIManager;
 
 class HudScreenFixture : public engine::Component {
  public:
@@ -23,7 +26,9 @@ class HudScreenFixture : public engine::Component {
   bool done() const { return step_ >= 3; }
 
  private:
+  void NetworkScreen(UIManager& ui);
   float elapsed_ = 0;
+  float waited_ = 0;  // wall-clock seconds spent waiting for a reply
   int step_ = 0;
 };
 

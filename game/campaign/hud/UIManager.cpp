@@ -15,6 +15,7 @@
 #include "game/campaign/hud/LevelItem.h"
 #include "game/hud/HudSound.h"
 #include "game/save/SaveLoadSystem.h"
+#include "game/services/LeaderboardCanvas.h"
 
 namespace game {
 
@@ -163,11 +164,8 @@ void UIManager::HideCinematicEffect() {
 }
 
 void UIManager::ShowLeaderboard() {
-  Show(leaderboard, true);
-  // The online board fills itself when its service is part of the build.
-  engine::Log::Info("Leaderboard shown with " +
-                    std::to_string(GameManager::Instance ? GameManager::Instance->totalStar : 0) +
-                    " stars");
+  Leaderboard::LeaderboardCanvas::OpenFor(
+      leaderboard.get(), GameManager::Instance ? GameManager::Instance->totalStar : 0);
 }
 
 void UIManager::ShowCoins(int value) {

@@ -56,29 +56,14 @@ class CampaignLevelsTest : public testing_support::EngineTest {
 
 bool Walks(Type t) { return t != Type::Sniper && t != Type::CarWithGun; }
 
-// The ground outline (x, z) of an obstacle box: the convex hull of its corners seen from above.
+// The ground outline (x, z) of an obstacle box: the convex hull of its corners seen from above,
+// as the navmesh bake takes it.
 std::vector<Vec2> Footprint(const engine::NavMeshGeometry& g) {
   Vec3 c[8];
   int n = g.WorldCorners(c);
   std::vector<Vec2> p;
   for (int i = 0; i < n; ++i) p.emplace_back(c[i].x, c[i].z);
-  std::sort(p.begin(), p.end(),
-            [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
-  std::vector<Vec2> h(2 * p.size());
-  size_t k = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
-  }
-  for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-    h[k++] = p[i - 1];
-  }
-  h.resize(k > 1 ? k - 1 : k);
-  return h;
+  return engine::math::ConvexHull(std::move(p));
 }
 
 // Distance on the ground from p to a convex outline (0 inside it).

@@ -36,7 +36,7 @@ inline const engine::Vec3 kTrainAnchor{0, 3.5f, -3};
 nlohmann::json CampaignLevel(const LevelSpec& desc,
                              const std::vector<std::vector<PathNode>>& paths);
 
-class CampaignSceneTest : public LevelTest {
+class CampaignSceneTest : public CampaignLevelTest {
  protected:
   // Writes level 1 and the scene, loads the scene and runs its first frame (level start).
   void StartScene(const LevelSpec& desc, const std::vector<std::vector<PathNode>>& paths);

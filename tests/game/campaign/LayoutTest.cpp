@@ -20,7 +20,7 @@ using State = EnemyBase::ENEMY_STATE;
 
 namespace {
 
-class LayoutTest : public testing_support::LevelTest {
+class LayoutTest : public testing_support::CampaignLevelTest {
  protected:
   static EnemyController* At(GameLevelData& l, size_t i) {
     return dynamic_cast<EnemyController*>(l.enemyControlList.at(i).get());

@@ -1,14 +1,12 @@
 #pragma once
-// Levels for the layout tests: a temporary assets directory with a soldier template and level
-// templates written from a compact description.
-#include <filesystem>
+// Levels for the layout tests: the shared level fixture with a soldier template, and levels
+// from a compact description (counts of enemies and points, laid out along +X).
 #include <nlohmann/json.hpp>
-#include <string>
 #include <vector>
 
 #include "game/campaign/GameLevelData.h"
 #include "game/enemies/EnemyBase.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/LevelFixture.h"
 
 namespace testing_support {
 
@@ -26,26 +24,25 @@ struct LevelSpec {
   int pathNodes = 2;
 };
 
-// The JSON document of a level template (ids: root 1, then counting up).
-nlohmann::json LevelDocument(const LevelSpec& spec);
+// The description laid out: enemy i of segment s spawns at x = 10 s + i with 40 + i hit points,
+// patrol point i at x = 20 + i, path node n of segment s at x = 100 (s + 1) + n; a helicopter
+// comes with rope soldiers, a bare vehicle with car and train levels.
+Level Expand(const LevelSpec& spec);
+inline nlohmann::json LevelDocument(const LevelSpec& spec) { return LevelDocument(Expand(spec)); }
 
-class LevelTest : public EngineTest {
+class CampaignLevelTest : public LevelTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-  // Writes assets/<path>.json in the temporary directory.
-  void WriteTemplate(const std::string& path, const nlohmann::json& doc);
   void WriteLevel(int number, const LevelSpec& spec) {
-    WriteTemplate("levels/Level" + std::to_string(number), LevelDocument(spec));
+    LevelTest::WriteLevel(number, Expand(spec));
   }
   // Instantiates a level template without a level controller.
-  game::GameLevelData* BuildLevel(const LevelSpec& spec);
+  game::GameLevelData* BuildLevel(const LevelSpec& spec) {
+    return LevelTest::BuildLevel(Expand(spec));
+  }
   // A "LevelMode"-like set-up: level controller, enemy root and player; the level is built
   // from levels/Level1 at the first frame.
   void StartLevelScene(const LevelSpec& spec);
-  // Kills every living enemy of the running wave(s) through their own Dead().
-  void KillAll(game::GameLevelData& level);
-  std::filesystem::path dir;
 };
 
 }  // namespace testing_support

@@ -25,7 +25,7 @@ using GS = GameManager::GAME_STATE;
 
 namespace {
 
-class SequenceTest : public testing_support::LevelTest {
+class SequenceTest : public testing_support::CampaignLevelTest {
  protected:
   GameManager* gm() { return GameManager::Instance.get(); }
   GameLevelData& level() { return *gm()->levelData; }
@@ -255,7 +255,7 @@ TEST_F(SequenceTest, ARopeSoldierKilledOnTheRopeIsRemovedWhenItLands) {
 }
 
 TEST_F(SequenceTest, ABrokenLevelIsRefusedWithAClearError) {
-  auto doc = testing_support::LevelDocument({.segments = {{{.enemies = 2}}}});
+  auto doc = testing_support::LevelDocument(LevelSpec{.segments = {{{.enemies = 2}}}});
   for (auto& o : doc["objects"])
     if (o["name"] == "S0W0") o["components"][0]["fields"]["enemyGenPoint"].erase(1);
   WriteTemplate("levels/Level1", doc);

@@ -18,7 +18,7 @@ using LT = GameLevelData::LevelType;
 
 namespace {
 
-class ValidatorTest : public testing_support::LevelTest {
+class ValidatorTest : public testing_support::CampaignLevelTest {
  protected:
   std::vector<std::string> Check(const json& doc) {
     WriteTemplate("levels/Check", doc);

@@ -86,7 +86,9 @@ TEST_P(RewardTest, AWatchedVideoRevivesOrPaysThroughTheRunningMode) {
   if (hub) {
     EXPECT_EQ(hub->revives, c.revives);
     EXPECT_EQ(hub->coins.size(), c.modeCoins ? 1u : 0u);
-    if (c.modeCoins) EXPECT_EQ(hub->coins[0], c.modeCoins);
+    if (c.modeCoins) {
+      EXPECT_EQ(hub->coins[0], c.modeCoins);
+    }
   } else {
     EXPECT_TRUE(log.Contains("a revive was earned with no mode running"));
   }

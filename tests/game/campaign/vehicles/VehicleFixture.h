@@ -15,7 +15,7 @@
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
 #include "game/enemies/EnemyBase.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/LevelFixture.h"
 
 namespace vehicles_test {
 
@@ -55,16 +55,16 @@ struct LevelSpec {
   float levelTime = 300;
 };
 
-// The level template's document; node k of the player's path is at (10 k, 0, 0).
-nlohmann::json LevelDocument(const LevelSpec& spec);
+// The description as a level; node k of the player's path is at (10 k, 0, 0).
+testing_support::Level Expand(const LevelSpec& spec);
 
-class VehicleTest : public testing_support::EngineTest {
+class VehicleTest : public testing_support::LevelTest {
  protected:
   using State = game::GameManager::GAME_STATE;
 
+  // Beside a copy of all the shipped content.
+  VehicleTest() : testing_support::LevelTest({""}) {}
   void SetUp() override;
-  void TearDown() override;
-  void WriteTemplate(const std::string& path, const nlohmann::json& doc);
   // Writes the level as levels/Level1 and sets up the scene; the level is built at the first
   // frame, which has run on return. The player stands at playerAt (a box collider on layer 8,
   // tag "Player"); the camera at the origin looks along +Z.
