@@ -29,6 +29,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--skill", o.skill, "Bot skill: default or novice")
       ->check(CLI::IsMember({"default", "novice"}));
   cli.add_flag("--watch-ads", o.watchAds, "The bot watches rewarded videos");
+  cli.add_option(
+         "--store", o.store,
+         "Store build to run as: playstore, myket or bazar (default: the services config's)")
+      ->check(CLI::IsMember({"playstore", "myket", "bazar"}));
   cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
   cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);
   try {

@@ -1,11 +1,15 @@
 #include "game/services/Module.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Report.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiEvent.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/services/AdManager.h"
+#include "game/services/AdScreenFixture.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/AudioManager.h"
 #include "game/services/BaseNotification.h"
@@ -14,6 +18,7 @@
 #include "game/services/PushService.h"
 #include "game/services/SSTools.h"
 #include "game/services/ServicesConfig.h"
+#include "game/services/ServicesReport.h"
 #include "game/services/StartPlugin.h"
 #include "game/services/ads/Networks.h"
 
@@ -30,6 +35,7 @@ void InstallServices() {
   TypeRegistry::Register<StartPlugin>("StartPlugin");
   TypeRegistry::Register<BaseNotification>("BaseNotification");
   TypeRegistry::Register<RemoveClone>("RemoveClone");
+  TypeRegistry::Register<AdScreenFixture>("AdScreenFixture");
   engine::ui::UiMethods::Register<AdManager>("AdManager", "OpenAdUrl", &AdManager::OpenAdUrl);
   RegisterNetServices();
 
@@ -44,6 +50,7 @@ void InstallServices() {
   // The ad networks and their videos run on real time: they go on while the game is paused.
   engine::Engine::AddHook(engine::Engine::Phase::Tweens,
                           [] { ads::TickNetworks(engine::Time::unscaledDeltaTime); });
+  engine::Report::AddContributor([](nlohmann::ordered_json& r) { WriteServicesReport(r); });
   engine::Engine::AddHook(engine::Engine::Phase::Reset, [] {
     ads::ResetNetworks();
     PushService::Reset();

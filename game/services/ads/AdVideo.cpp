@@ -75,7 +75,8 @@ void Build() {
 
   Object* back = Object::Create("Video", &root->transform);
   RectTransform::Of(back)->Stretch();
-  back->AddComponent<UiImage>()->color = Color(0.05f, 0.06f, 0.09f, 0.97f);
+  // The game shows faintly through, as behind a phone's video player.
+  back->AddComponent<UiImage>()->color = Color(0.05f, 0.06f, 0.09f, 0.9f);
 
   Object* play = Object::Create("PlayIcon", &back->transform);
   RectTransform* pr = RectTransform::Of(play);

@@ -1,0 +1,42 @@
+#include "game/services/ServicesReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/LocalNotifications.h"
+#include "game/localization/GameMultiLang.h"
+#include "game/services/AdManager.h"
+#include "game/services/PushService.h"
+#include "game/services/ServicesConfig.h"
+#include "game/services/StartPlugin.h"
+#include "game/services/ads/AdVideo.h"
+#include "game/services/ads/NetworkB.h"
+
+namespace game {
+
+void WriteServicesReport(nlohmann::ordered_json& report) {
+  using nlohmann::ordered_json;
+  const StoreBuildConfig& b = ServicesConfig::Shared().build;
+  static const char* kStores[] = {"playstore", "myket", "bazar"};
+  static const char* kFile[] = {"missing", "read", "unusable"};
+  ordered_json s;
+  s["store"] = kStores[static_cast<int>(GameMultiLang::CurrentAppStore())];
+  s["configFile"] = kFile[static_cast<int>(b.fileState)];
+  auto& a = ads::NetworkA::Get();
+  auto& nb = ads::NetworkB::Get();
+  auto& c = ads::NetworkC::Get();
+  s["networks"] = {
+      {"A", {{"on", a.enabled()}, {"loads", a.loadsRequested()}, {"shows", a.showsStarted()}}},
+      {"B", {{"on", nb.enabled()}, {"requests", nb.requests()}, {"shows", nb.showsStarted()}}},
+      {"C", {{"on", c.enabled()}, {"prepares", c.prepares()}, {"shows", c.showsStarted()}}}};
+  AdManager* ads = AdManager::instance.get();
+  s["networkBanner"] = ads && ads->bannerView && ads->bannerView->Visible();
+  s["inGameBanner"] = ads && ads->customeBannerAd && ads->customeBannerAd->activeSelf();
+  s["video"] = ads::AdVideo::Playing() ? ads::AdVideo::Network() : "";
+  s["analyticsReady"] = StartPlugin::instance && StartPlugin::instance->analyticsReady.load();
+  s["push"] = PushService::initialized();
+  s["reminders"] = {{"pending", engine::LocalNotifications::Pending().size()},
+                    {"posted", engine::LocalNotifications::Posted()}};
+  report["services"] = s;
+}
+
+}  // namespace game
