@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/LocalNotifications.h"
+#include "engine/ui/Text.h"
 #include "game/localization/GameMultiLang.h"
 #include "game/services/AdManager.h"
 #include "game/services/PushService.h"
@@ -32,6 +33,15 @@ void WriteServicesReport(nlohmann::ordered_json& report) {
   s["networkBanner"] = ads && ads->bannerView && ads->bannerView->Visible();
   s["inGameBanner"] = ads && ads->customeBannerAd && ads->customeBannerAd->activeSelf();
   s["video"] = ads::AdVideo::Playing() ? ads::AdVideo::Network() : "";
+  if (engine::Object* o = ads::AdVideo::Overlay()) {
+    auto* count = o->transform.Find("Video/PlayIcon/Countdown");
+    auto* t = count ? count->gameObject()->GetComponent<engine::ui::Text>() : nullptr;
+    s["videoCountdown"] = t ? t->text : "";
+  }
+  // The short message on screen, if any (the no-ad toast among them).
+  engine::Object* toast = engine::Object::Find("Message");
+  auto* text = toast ? toast->GetComponentInChildren<engine::ui::Text>() : nullptr;
+  s["toast"] = text ? text->text : "";
   s["analyticsReady"] = StartPlugin::instance && StartPlugin::instance->analyticsReady.load();
   s["push"] = PushService::initialized();
   s["reminders"] = {{"pending", engine::LocalNotifications::Pending().size()},
