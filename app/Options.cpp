@@ -29,6 +29,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--skill", o.skill, "Bot skill: default or novice")
       ->check(CLI::IsMember({"default", "novice"}));
   cli.add_flag("--watch-ads", o.watchAds, "The bot watches rewarded videos");
+  cli.add_flag("--no-shop", o.noShop, "The bot leaves the shop alone and buys hats as it can");
   cli.add_option(
          "--store", o.store,
          "Store build to run as: playstore, myket or bazar (default: the services config's)")

@@ -20,6 +20,7 @@ struct Options {
   std::string levels;    // "A-B" for the campaign bot
   std::string skill = "default";
   bool watchAds = false;
+  bool noShop = false;
   std::string store;  // "playstore", "myket" or "bazar"; "" keeps the services config's
   int width = 1280;
   int height = 720;

@@ -25,6 +25,8 @@ GENERATORS = [
     ["make_ui_sprites.py"],
     ["make_crosshair.py"],
     ["make_gun_icons.py"],
+    ["make_character_icons.py"],
+    ["make_shop.py"],
     ["farsi.py", "--table"],
     ["make_avatars.py"],
     ["make_leaderboard.py"],
@@ -32,7 +34,7 @@ GENERATORS = [
 ]
 # Folders whose every file comes from a generator.
 OWNED = ["levels", "prefabs/enemies", "prefabs/vehicles", "prefabs/props",
-         "prefabs/weapons/icons", "ui", "Avatars"]
+         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars"]
 
 
 def files_under(root):

@@ -193,7 +193,7 @@ def level_hud():
     d.add("PortraitBack", card, at((0, 0.5), (70, 0), (100, 100), (0.5, 0.5)),
           [image("Shapes/Circle", PANEL_LIGHT)])
     portrait = d.add("Portrait", card, at((0, 0.5), (70, 0), (88, 88), (0.5, 0.5)),
-                     [image("Shapes/Circle", "#9FC2FFFF", aspect=True)])
+                     [image("Shapes/Circle", WHITE, aspect=True)])
     d.add("LevelLabel", card, at((0, 0.5), (140, 26), (200, 40), (0, 0.5)),
           [text("LEVEL", 30, "#B8C4DDFF", MIDDLE_LEFT), translator("hud_level")])
     level_text = d.add("LevelText", card, at((0, 0.5), (140, -18), (200, 64), (0, 0.5)),
@@ -457,10 +457,11 @@ def level_hud():
     d.objects[viewport - 1]["components"].append({"type": "ScrollRect", "fields": {
         "content": ref(content, "RectTransform"), "viewport": ref(viewport, "RectTransform"),
         "horizontal": False, "vertical": True}})
-    shop, _ = modal("ShopMenu", "ui/Shop",
-                    lambda m: [call(root, "UIManager", "ShowShopMenu", False)])
-    characters = d.add("CharacterSelectionPanel", shop, stretch(inset=(330, 150, 330, 250)),
-                       active=False)
+    shop, sbox = modal("ShopMenu", "ui/Shop",
+                       lambda m: [call(root, "UIManager", "ShowShopMenu", False)])
+    # The shop itself is its own template (tools/make_shop.py), built in here when the level's
+    # screen is (by the root's ShopContent).
+    shop_place = d.add("ShopContent", sbox, stretch(inset=(20, 20, 20, 140)))
 
     # ---- totals, on top of everything but the flying coins ---------------------------------
     top = safe(d, "TopBar", root)
@@ -498,11 +499,13 @@ def level_hud():
         "coinIcon": ref(coin_icon), "coinEffect": "prefabs/ui/CoinEffect",
         "pausePanel": ref(pause), "maskPanel": ref(mask), "startMenu": ref(start),
         "shopMenu": ref(shop), "levelItemPrefab": "prefabs/ui/LevelItem",
-        "levelSelectionPanel": ref(levels), "characterSelectionPanel": ref(characters),
+        "levelSelectionPanel": ref(levels),
         "levelSelectionContent": ref(content), "leaderboard": ref(board), "aim": ref(aim),
         "starItem": ref(star_item), "shopTutorialPanel": ref(hint),
         "cinematicEffect": ref(cine, "Animator")})
     d.objects[root - 1]["components"][2] = {"type": "UIManager", "fields": ui_fields}
+    d.objects[root - 1]["components"].append(
+        {"type": "ShopContent", "fields": {"shop": "prefabs/ui/Shop", "content": ref(shop_place)}})
     for o in d.objects:
         o["components"] = [c for c in o.get("components", []) if c]
         if not o["components"]:

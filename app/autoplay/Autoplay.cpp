@@ -35,6 +35,11 @@ nlohmann::ordered_json ToJson(const CampaignBot& bot) {
     j["covers"] = r.covers;
     j["wall_ms_per_frame"] = r.wallMsPerFrame;
     j["played_level"] = r.playedLevel;
+    j["coins_at_start"] = r.coinsAtStart;
+    j["shop_spent"] = r.shopSpent;
+    j["guns_bought"] = r.gunsBought;
+    j["hats"] = r.hats;
+    j["gun"] = r.gun;
     if (!r.note.empty()) j["note"] = r.note;
     levels.push_back(std::move(j));
     (r.result == "win" ? wins : losses)++;
@@ -92,6 +97,7 @@ bool Start(const Options& o) {
     return false;
   }
   config.watchAds = o.watchAds;
+  config.shop = !o.noShop;
   config.trace = std::getenv("IRONPOST_AUTOPLAY_TRACE") != nullptr;
   if (o.levels.empty()) {
     config.firstLevel = 1;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <glm/geometric.hpp>
 
 #include "engine/content/Settings.h"
@@ -22,7 +23,9 @@
 #include "game/campaign/Player.h"
 #include "game/campaign/ShootController.h"
 #include "game/campaign/enemies/CarHealth.h"
+#include "game/campaign/shop/GunSelection.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/save/SaveLoadSystem.h"
 
 namespace app::autoplay {
 
@@ -48,6 +51,21 @@ constexpr float kBlockedError = 40;     // pixels still to go when the view will
 constexpr double kUnreachableFor = 3;   // seconds a target the view cannot reach is left alone
 constexpr float kMaxDrift = 800;        // px/s of target motion worth leading
 constexpr float kStillDrift = 60;       // px/s below which a target counts as holding still
+constexpr double kTapSettle = 0.3;      // after a tap's release, until the screen shows its effect
+constexpr int kGunSlots = 4;
+constexpr double kShopPatience = 40;  // seconds of one shop visit before it gives up
+
+// The first whole number in a text ("3/4" gives 3, "GET 10 COIN" 10), or -1.
+int FirstNumber(const std::string& t) {
+  size_t i = t.find_first_of("0123456789");
+  if (i == std::string::npos) return -1;
+  return std::atoi(t.c_str() + i);
+}
+
+float Number(const std::string& t) {
+  size_t i = t.find_first_of("0123456789");
+  return i == std::string::npos ? 0.0f : static_cast<float>(std::atof(t.c_str() + i));
+}
 
 double WallNow() {
   using namespace std::chrono;
@@ -219,6 +237,13 @@ void CampaignBot::BeginLevel() {
   watch_.startFrame = Time::frameCount;
   watch_.startWall = WallNow();
   videoTried_ = doubleTried_ = false;
+  shopDone_ = shopOpened_ = false;
+  putBack_ = -1;
+  nextProbe_ = 1;
+  shopSince_ = -1;
+  weaponChosen_ = false;
+  gunsBought_ = shopSpent_ = hats_ = 0;
+  watch_.coinsAtStart = game::SaveLoadSystem::Instance()->Data->GetCoin();
   targetId_ = 0;
   unreachable_.clear();
   strikes_ = 0;
@@ -291,8 +316,16 @@ void CampaignBot::Finish(const std::string& result, const std::string& note) {
   r.hits = watch_.hits;
   r.covers = watch_.covers;
   r.wallMsPerFrame = r.frames > 0 ? (endWall - watch_.startWall) * 1000.0 / r.frames : 0;
-  if (game::GameManager* gm = game::GameManager::Instance.get()) r.playedLevel = gm->currentLevel;
+  if (game::GameManager* gm = game::GameManager::Instance.get()) {
+    r.playedLevel = gm->currentLevel;
+    if (!gm->IsVehicleLevel() && gm->player && gm->player->shootController)
+      r.gun = gm->player->shootController->activeWeapon;
+  }
   r.note = note;
+  r.coinsAtStart = watch_.coinsAtStart;
+  r.shopSpent = shopSpent_;
+  r.gunsBought = gunsBought_;
+  r.hats = hats_;
   if (r.playedLevel && r.playedLevel != r.level)
     engine::Log::Warning("autoplay: asked for level " + std::to_string(r.level) +
                          " but the scene played level " + std::to_string(r.playedLevel));
@@ -325,11 +358,16 @@ void CampaignBot::UpdateTap(double now) {
     thumb_.Release(now);
     tapping_ = false;
     nextTapAt_ = now + kTapGap;
+    // The button's springy release plays before its action runs.
+    tapFiredAt_ = now + kTapSettle;
   }
 }
 
 bool CampaignBot::Tap(const Sight& s, const std::string& role, double now) {
-  const ButtonSight* b = s.Button(role);
+  return Tap(s.Button(role), now);
+}
+
+bool CampaignBot::Tap(const ButtonSight* b, double now) {
   if (!b || !b->usable || !b->tappable || tapping_) return false;
   if (thumb_.down()) {
     thumb_.Release(now);
@@ -362,7 +400,7 @@ void CampaignBot::Decide(const Sight& s, double now, float dt) {
   }
   switch (s.gameState) {
     case static_cast<int>(GS::READY):
-      Tap(s, "play", now);
+      if (Shop(s, now)) Tap(s, "play", now);
       break;
     case static_cast<int>(GS::SUPPLY):
       Supply(s, now);
@@ -383,10 +421,150 @@ void CampaignBot::Decide(const Sight& s, double now, float dt) {
 }
 
 void CampaignBot::Supply(const Sight& s, double now) {
-  // A hat when the coins run to it, else the free coins, else just close the panel.
-  if (Tap(s, "hat", now)) return;
+  weaponChosen_ = false;
+  // A hat when the coins run to it, else the free coins, else just close the panel. With the
+  // next gun in sight (half its price saved) it keeps the coins for the gun instead of a hat.
+  int coins = FirstNumber(s.Text("CoinText"));
+  const ButtonSight* hat = s.Button("hat");
+  int hatPrice = hat ? FirstNumber(hat->label) : -1;
+  bool saving = config_.shop && nextGunPrice_ > 0 && hatPrice > 0 && coins >= 0 &&
+                coins * 2 >= nextGunPrice_ && coins - hatPrice < nextGunPrice_;
+  if (!saving && Tap(s, "hat", now)) {
+    ++hats_;
+    return;
+  }
   if (Tap(s, "coins", now)) return;
   Tap(s, "closeSupply", now);
+}
+
+// ---- shopping --------------------------------------------------------------------------------
+
+void CampaignBot::ReadPreview(const Sight& s) {
+  for (const ButtonSight* e : s.Buttons("gunEntry")) {
+    if (!e->highlighted || e->picture.empty()) continue;
+    float p = Number(s.Text("DamageText")) * Number(s.Text("SpeedText"));
+    if (p <= 0) return;
+    for (auto& [pic, power] : power_)
+      if (pic == e->picture) {
+        power = p;
+        return;
+      }
+    power_.push_back({e->picture, p});
+    return;
+  }
+}
+
+bool CampaignBot::Shop(const Sight& s, double now) {
+  if (shopDone_ || !config_.shop) return true;
+  // Only sights from after the last tap's effect say what the screen shows now.
+  if (tapping_ || s.time < tapFiredAt_) return false;
+  const ButtonSight* close = s.Button("closeShop");
+  bool open = close && close->tappable;
+  if (!open) {
+    if (shopOpened_) return shopDone_ = true;  // visited and closed again
+    int coins = FirstNumber(s.Text("CoinText"));
+    // Not worth a visit: every gun seen owned, or short of the next one's remembered price.
+    if (allGunsSeen_ || (nextGunPrice_ > 0 && coins >= 0 && coins < nextGunPrice_))
+      return shopDone_ = true;
+    if (!s.Button("shop")) return shopDone_ = true;
+    if (Tap(s, "shop", now)) shopOpened_ = true;
+    return false;
+  }
+  shopOpened_ = true;
+  if (shopSince_ < 0) shopSince_ = now;
+  if (now - shopSince_ > kShopPatience) {
+    // Something it does not understand keeps it from getting on: leave it for this level.
+    Tap(close, now);
+    return false;
+  }
+  if (s.Buttons("gunEntry").empty()) {
+    Tap(s, "gunsTab", now);
+    return false;
+  }
+  ReadPreview(s);
+  int entry = putBack_ >= 0 ? putBack_ : shopEntry_;
+  const ButtonSight* e = s.Button("gunEntry", std::to_string(entry));
+  if (!e) {
+    // Past the last gun.
+    allGunsSeen_ = true;
+    nextGunPrice_ = 0;
+    Tap(close, now);
+    return false;
+  }
+  if (!e->highlighted) {
+    Tap(e, now);
+    return false;
+  }
+  const ButtonSight* buy = s.Button("buyGun");
+  const ButtonSight* equip = s.Button("equipGun");
+  bool carried = s.Text("EquipText") == game::GunSelection::GetEquipedString();
+  auto forget = [this](int gun) { std::erase(carried_, gun); };
+  if (putBack_ >= 0) {
+    // Freeing a slot: put this one back, then go on with the gun it makes room for.
+    if (equip && equip->tappable && carried) {
+      if (Tap(equip, now)) {
+        forget(putBack_);
+        putBack_ = -1;
+      }
+    } else {
+      forget(putBack_);
+      putBack_ = -1;
+    }
+    return false;
+  }
+  if (buy && buy->tappable) {
+    if (buy->usable) {
+      if (Tap(buy, now)) {
+        ++gunsBought_;
+        shopSpent_ += std::max(0, FirstNumber(buy->label));
+      }
+    } else {
+      nextGunPrice_ = FirstNumber(buy->label);
+      Tap(close, now);
+    }
+    return false;
+  }
+  if (!equip || !equip->tappable) return false;
+  if (!carried) {
+    if (FirstNumber(s.Text("SlotsText")) >= kGunSlots) {
+      // All four slots taken: the weakest gun carried (the cheapest, first in the list) goes;
+      // not knowing which are carried, it looks at them from the first one on.
+      if (!carried_.empty()) {
+        putBack_ = *std::min_element(carried_.begin(), carried_.end());
+      } else if (nextProbe_ < shopEntry_) {
+        putBack_ = nextProbe_++;
+      } else {
+        Tap(close, now);
+      }
+      return false;
+    }
+    Tap(equip, now);
+    return false;
+  }
+  if (std::find(carried_.begin(), carried_.end(), shopEntry_) == carried_.end())
+    carried_.push_back(shopEntry_);
+  ++shopEntry_;
+  nextGunPrice_ = 0;
+  return false;
+}
+
+bool CampaignBot::ChooseWeapon(const Sight& s, double now) {
+  if (weaponChosen_) return false;
+  auto powerOf = [this](const ButtonSight* b) {
+    for (const auto& [pic, power] : power_)
+      if (pic == b->picture) return power;
+    return 0.0f;
+  };
+  const ButtonSight* best = nullptr;
+  for (const ButtonSight* b : s.Buttons("weapon"))
+    if (b->tappable && (!best || powerOf(b) > powerOf(best))) best = b;
+  if (!best || best->highlighted || powerOf(best) <= 0) {
+    weaponChosen_ = true;
+    return false;
+  }
+  if (thumb_.down()) thumb_.Release(now);
+  if (Tap(best, now)) weaponChosen_ = true;
+  return true;
 }
 
 void CampaignBot::Won(const Sight& s, double now) {
@@ -425,6 +603,7 @@ void CampaignBot::Lost(const Sight& s, double now) {
 }
 
 void CampaignBot::Fight(const Sight& s, double now, float dt) {
+  if (s.time >= tapFiredAt_ && ChooseWeapon(s, now)) return;
   if (s.health < lastHealth_ - 1e-4f) hurtAt_ = s.time;
   lastHealth_ = s.health;
   if (s.health < kLowHealth && s.time - hurtAt_ < kHurtMemory && now >= nextCoverAllowed_) {

@@ -40,6 +40,8 @@ struct CampaignConfig {
   bool quitWhenDone = true;
   // A log line twice a second while fighting (what it sees and does).
   bool trace = false;
+  // Spends its coins in the shop before a level, and saves for the next gun at supply stops.
+  bool shop = true;
 };
 
 struct LevelRecord {
@@ -52,8 +54,13 @@ struct LevelRecord {
   int hits = 0;
   int covers = 0;  // times it let go to take cover when badly hurt
   double wallMsPerFrame = 0;
-  int playedLevel = 0;  // the level the scene actually built
-  std::string note;     // why a level was cut short, if it was
+  int playedLevel = 0;   // the level the scene actually built
+  std::string note;      // why a level was cut short, if it was
+  int coinsAtStart = 0;  // the saved balance as the level's scene came up
+  int shopSpent = 0;     // coins spent on guns in the shop before the level
+  int gunsBought = 0;
+  int hats = 0;  // bought at this level's supply stops
+  int gun = -1;  // the gun in the player's hands as the level ended (-1: a vehicle's)
 };
 
 class CampaignBot {
@@ -89,6 +96,7 @@ class CampaignBot {
     int shots = 0;
     int hits = 0;
     int covers = 0;
+    int coinsAtStart = 0;
     int endState = -1;  // WIN or DEAD once the level has ended
     double endTime = 0;
     long long endFrame = 0;
@@ -113,10 +121,17 @@ class CampaignBot {
   void Decide(const Sight& s, double now, float dt);
   void Fight(const Sight& s, double now, float dt);
   void Supply(const Sight& s, double now);
+  // The shop before a level: true once done with it (or it is not worth a visit).
+  bool Shop(const Sight& s, double now);
+  // Reads the preview of the selected gun entry and remembers its power by its picture.
+  void ReadPreview(const Sight& s);
+  // At a cover point: the weapon button of the strongest gun carried; true while tapping it.
+  bool ChooseWeapon(const Sight& s, double now);
   void Won(const Sight& s, double now);
   void Lost(const Sight& s, double now);
   // Taps a control seen in s; false while it cannot (covered, finger busy, just tapped).
   bool Tap(const Sight& s, const std::string& role, double now);
+  bool Tap(const ButtonSight* b, double now);
   void UpdateTap(double now);
   const TargetSight* ChooseTarget(const Sight& s, double now);
   // A spot for the thumb that no control covers, on the side away from `towards`.
@@ -152,6 +167,23 @@ class CampaignBot {
   engine::Vec2 regripToward_{0, 0};
   bool videoTried_ = false;   // the revive video of this level was asked for
   bool doubleTried_ = false;  // the doubled reward of this level was asked for
+  double tapFiredAt_ = -1e9;  // when the last tap's action has run (its release played)
+
+  // Shopping: what it has learnt of the guns tab, kept from level to level.
+  bool shopDone_ = false;    // this level's visit is over
+  bool shopOpened_ = false;  // it opened the shop this level
+  int shopEntry_ = 1;        // the next gun entry to look at (the first is the starting gun)
+  int putBack_ = -1;         // a carried gun to put back to free a slot
+  int nextProbe_ = 1;        // the next entry to look at for a carried gun not seen as such
+  double shopSince_ = -1;    // when the shop was first seen open this visit
+  int nextGunPrice_ = 0;     // what the next gun costs, as last seen (0: not known)
+  bool allGunsSeen_ = false;
+  std::vector<int> carried_;                          // gun entries it has seen carried
+  std::vector<std::pair<std::string, float>> power_;  // picture -> damage x speed
+  bool weaponChosen_ = false;                         // at this cover point
+  int gunsBought_ = 0;
+  int shopSpent_ = 0;
+  int hats_ = 0;
 
   // Fighting state.
   uint32_t targetId_ = 0;

@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
@@ -37,6 +39,13 @@ const std::vector<ButtonRole>& CampaignButtonRoles() {
       {"winVideo", {"ButtonAd"}, {{"X2RewardBtn", ""}}},
       {"loseContinue", {"CountinueButton"}, {{"ContinuesBtn", ""}}},
       {"loseReplay", {"NoAdButton", "ReplayButton"}, {{"Replay", ""}}},
+      {"weapon", {}, {{"SelectWeapon", ""}}},
+      {"shop", {}, {{"ShowShopMenu", "true"}}},
+      {"closeShop", {}, {{"ShowShopMenu", "false"}}},
+      {"gunsTab", {}, {{"OnGunSelectionBtn", ""}}},
+      {"gunEntry", {}, {{"SelectGun", ""}}},
+      {"buyGun", {}, {{"UnlockGun", ""}}},
+      {"equipGun", {}, {{"EquipGun", ""}}},
   };
   return roles;
 }
@@ -88,7 +97,7 @@ bool Alive(game::EnemyBase* e) {
 
 }  // namespace
 
-std::string Eyes::RoleOf(Object* o) const {
+std::string Eyes::RoleOf(Object* o, std::string* argument) const {
   auto* sel = o->GetComponent<engine::ui::Selectable>();
   const auto* calls = sel ? ClickCalls(sel) : nullptr;
   for (const auto& r : roles_) {
@@ -96,7 +105,10 @@ std::string Eyes::RoleOf(Object* o) const {
     if (!calls) continue;
     for (const auto& c : *calls)
       for (const auto& [method, arg] : r.methods)
-        if (c.method == method && (arg.empty() || c.argument == arg)) return r.role;
+        if (c.method == method && (arg.empty() || c.argument == arg)) {
+          if (argument) *argument = c.argument;
+          return r.role;
+        }
   }
   return "";
 }
@@ -118,6 +130,7 @@ Sight Eyes::Look(double now) {
   s.videoShowing = game::AdManager::VideoShowing();
   LookAtLevel(s);
   LookAtButtons(s);
+  LookAtTexts(s);
   return s;
 }
 
@@ -180,22 +193,44 @@ void Eyes::LookAtLevel(Sight& s) {
 void Eyes::LookAtButtons(Sight& s) {
   for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>()) {
     Object* o = sel->gameObject();
-    std::string role = RoleOf(o);
+    std::string argument;
+    std::string role = RoleOf(o, &argument);
     if (role.empty()) continue;
     auto* rt = o->GetComponent<engine::ui::RectTransform>();
     if (!rt) continue;
     ButtonSight b;
     b.role = role;
+    b.argument = argument;
     b.rect = rt->screenRect();
     b.usable = sel->IsInteractable();
     Object* top = engine::ui::EventSystem::RaycastTop(b.rect.center());
     b.tappable = top && IsSelfOrBelow(top, o);
+    if (engine::Transform* icon = o->transform.Find("Icon"))
+      if (auto* img = icon->gameObject()->GetComponent<engine::ui::UiImage>())
+        b.picture = img->sprite.path();
+    if (engine::Transform* frame = o->transform.Find("Selected"))
+      b.highlighted = frame->gameObject()->activeInHierarchy();
+    for (engine::ui::Text* t : o->GetComponentsInChildren<engine::ui::Text>())
+      if (!t->text.empty()) {
+        b.label = t->text;
+        break;
+      }
     // Two controls of one role (replay and decline): keep the one that can be tapped.
-    if (ButtonSight* old = const_cast<ButtonSight*>(s.Button(role))) {
+    if (ButtonSight* old = const_cast<ButtonSight*>(s.Button(role, argument))) {
       if (!old->tappable && b.tappable) *old = b;
       continue;
     }
     s.buttons.push_back(b);
+  }
+}
+
+void Eyes::LookAtTexts(Sight& s) {
+  static const char* const kRead[] = {"CoinText", "DamageText", "SpeedText", "SlotsText",
+                                      "EquipText"};
+  for (engine::ui::Text* t : Object::FindObjectsOfType<engine::ui::Text>()) {
+    const std::string& name = t->gameObject()->name;
+    for (const char* n : kRead)
+      if (name == n) s.texts.push_back({name, t->text});
   }
 }
 

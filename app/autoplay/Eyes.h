@@ -28,13 +28,15 @@ class Eyes {
   explicit Eyes(std::vector<ButtonRole> roles = CampaignButtonRoles()) : roles_(std::move(roles)) {}
   Sight Look(double now);
 
-  // The role of a control object, or "" (exposed for tests).
-  std::string RoleOf(engine::Object* o) const;
+  // The role of a control object, or "" (exposed for tests); argument gets the argument its
+  // click is bound with.
+  std::string RoleOf(engine::Object* o, std::string* argument = nullptr) const;
 
  private:
   uint32_t IdOf(engine::Object* o);
   void LookAtLevel(Sight& s);
   void LookAtButtons(Sight& s);
+  void LookAtTexts(Sight& s);
   std::vector<ButtonRole> roles_;
   std::vector<std::pair<engine::Ref<engine::Object>, uint32_t>> ids_;
   uint32_t nextId_ = 1;

@@ -26,8 +26,12 @@ struct TargetSight {
 struct ButtonSight {
   std::string role;  // what it does for the bot: "play", "hat", "winContinue", ...
   engine::ui::Rect rect;
-  bool usable = false;    // interactable
-  bool tappable = false;  // its centre shows the button itself, not something on top of it
+  bool usable = false;       // interactable
+  bool tappable = false;     // its centre shows the button itself, not something on top of it
+  std::string argument;      // which one of a row of them ("2": the third gun of the shop)
+  std::string picture;       // the picture on it (its "Icon"), by resource path
+  std::string label;         // the first text written on it ("50" on the hat's card)
+  bool highlighted = false;  // its selection frame ("Selected") shows
 };
 
 // One look at the screen.
@@ -42,9 +46,16 @@ struct Sight {
   engine::Vec2 screenSize{0, 0};
   std::vector<TargetSight> targets;
   std::vector<ButtonSight> buttons;
+  // Texts a player reads off the shop and the top bar, by the name of the text's object
+  // ("CoinText", "DamageText", "SpeedText", "SlotsText", "EquipText").
+  std::vector<std::pair<std::string, std::string>> texts;
 
   // Null when the role is not on screen.
   const ButtonSight* Button(std::string_view role) const;
+  const ButtonSight* Button(std::string_view role, std::string_view argument) const;
+  std::vector<const ButtonSight*> Buttons(std::string_view role) const;
+  // "" when not on screen.
+  std::string Text(std::string_view name) const;
   const TargetSight* Target(uint32_t id) const;
 };
 

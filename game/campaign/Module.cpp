@@ -25,6 +25,7 @@
 #include "game/campaign/enemies/EnemyReport.h"
 #include "game/campaign/enemies/Explorer.h"
 #include "game/campaign/hud/Module.h"
+#include "game/campaign/shop/Module.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ void InstallCampaign() {
   GameManager::InstallReport();
   InstallCampaignHud();
   InstallEnemyReport();
+  InstallCampaignShop();
 }
 
 }  // namespace game

@@ -9,5 +9,5 @@ out="${2:-$build/hud-shots}"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 IRONPOST_BIN="$(cd "$build" && pwd)/app/ironpost" HUD_SHOTS_DIR="$(cd "$out" && pwd)" \
-  "$build/tests/test_game_hud" --gtest_filter='Languages/HudScreenshots.*'
+  "$build/tests/test_game_campaign" --gtest_filter='Languages/HudScreenshots.*'
 echo "screenshots in $out"

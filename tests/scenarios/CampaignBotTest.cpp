@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <map>
 
 #include "app/autoplay/CampaignBot.h"
 #include "app/autoplay/Eyes.h"
@@ -15,6 +16,7 @@
 #include "game/campaign/GameManager.h"
 #include "game/campaign/hud/UIManager.h"
 #include "game/save/SaveLoadSystem.h"
+#include "game/services/AnalyticsLog.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -148,6 +150,77 @@ TEST_F(CampaignBotTest, AResultScreenWithNoWayOnIsLeftAfterAWhile) {
   EXPECT_EQ(bot.records()[0].note, "stuck on the result screen");
   EXPECT_NEAR(bot.records()[0].seconds, lostAt, 0.1) << "the level ended at the loss, not later";
   EXPECT_TRUE(log.Contains("offered no way on"));
+}
+
+// Before a level the bot opens the shop from the start menu, buys the next gun its coins run to,
+// carries it, and fights with the strongest gun it carries; with all four slots taken, the
+// weakest goes back.
+class CampaignBotShopTest : public CampaignBotTest {
+ protected:
+  // One level played by the default bot with these coins and settings; returns its record.
+  app::autoplay::LevelRecord Play(int level, int coins, const std::map<std::string, int>& keys) {
+    game::SaveLoadSystem::CreateInstance();
+    game::SaveLoadSystem::Instance()->Data->SetCoin(coins);
+    for (const auto& [k, v] : keys) engine::Settings::SetInt(k, v);
+    CampaignConfig config;
+    config.firstLevel = config.lastLevel = level;
+    config.quitWhenDone = false;
+    CampaignBot bot(config);
+    bot.Prepare();
+    bot.Attach();
+    EXPECT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
+    for (int frame = 0; frame < 60 * 400 && !bot.done(); ++frame) RunFrames(1);
+    EXPECT_TRUE(bot.done());
+    EXPECT_EQ(bot.records().size(), 1u);
+    return bot.records().empty() ? app::autoplay::LevelRecord{} : bot.records()[0];
+  }
+  static std::vector<int> Slots() {
+    std::vector<int> out;
+    for (int i = 0; i < 4; ++i) out.push_back(engine::Settings::GetInt("Slot" + std::to_string(i)));
+    return out;
+  }
+};
+
+TEST_F(CampaignBotShopTest, BuysTheNextGunItCanAffordCarriesItAndFightsWithIt) {
+  app::autoplay::LevelRecord r = Play(1, 260, {});
+  EXPECT_EQ(r.result, "win");
+  EXPECT_EQ(r.gunsBought, 1);
+  EXPECT_EQ(r.shopSpent, 200);
+  EXPECT_EQ(engine::Settings::GetInt("Gun1"), 1);
+  EXPECT_EQ(engine::Settings::GetInt("GunEquip1"), 1);
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 1, 0, 0}));
+  EXPECT_EQ(r.gun, 1) << "it should fight with the gun it bought";
+  int bought = 0;
+  for (const auto& e : game::AnalyticsLog::Events())
+    if (e.name == "Buy Gun" && e.parameterName == "1") ++bought;
+  EXPECT_EQ(bought, 1);
+  // The shop was opened and left through the screen: the level then played.
+  EXPECT_TRUE(log.Contains("Slot1/1"));
+}
+
+TEST_F(CampaignBotShopTest, WithFourGunsCarriedTheWeakestGoesBackForTheNewOne) {
+  app::autoplay::LevelRecord r = Play(2, 700,
+                                      {{"Gun1", 1},
+                                       {"Gun2", 1},
+                                       {"Gun3", 1},
+                                       {"GunEquip1", 1},
+                                       {"GunEquip2", 1},
+                                       {"GunEquip3", 1},
+                                       {"Slot1", 1},
+                                       {"Slot2", 2},
+                                       {"Slot3", 3}});
+  EXPECT_EQ(r.gunsBought, 1);
+  EXPECT_EQ(engine::Settings::GetInt("Gun4"), 1);
+  EXPECT_EQ(Slots(), (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(engine::Settings::GetInt("GunEquip1"), 0);
+}
+
+TEST_F(CampaignBotShopTest, ShortOfTheNextGunItLeavesTheShopAndPlays) {
+  app::autoplay::LevelRecord r = Play(1, 120, {});
+  EXPECT_EQ(r.result, "win");
+  EXPECT_EQ(r.gunsBought, 0);
+  EXPECT_EQ(engine::Settings::GetInt("Gun1"), 0);
+  EXPECT_EQ(r.gun, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skills, CampaignBotTest, ::testing::Values("default", "novice"),

@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/content/Settings.h"
+#include "engine/render/ImageIO.h"
 #include "tests/support/EngineFixture.h"
 
 namespace testing_support {
@@ -15,13 +16,7 @@ namespace testing_support {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string GameBinary() {
-  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
-  // ctest runs the tests from the build directory.
-  return fs::exists("app/ironpost") ? fs::absolute("app/ironpost").string() : "";
-}
-
-float GameShot::Coverage(const float r[4], bool (*test)(const uint8_t*)) const {
+float Coverage(const engine::Image& image, const float r[4], Pixel test) {
   int x0 = std::max(0, int(r[0])), y0 = std::max(0, int(r[1]));
   int x1 = std::min(image.width, int(r[0] + r[2])), y1 = std::min(image.height, int(r[1] + r[3]));
   int hit = 0, all = 0;
@@ -31,67 +26,84 @@ float GameShot::Coverage(const float r[4], bool (*test)(const uint8_t*)) const {
   return all ? float(hit) / float(all) : 0;
 }
 
-GameShot TakeGameShot(const GameShotRun& r) {
+std::string GameBinary() {
+  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
+  // ctest runs the tests from the build directory.
+  return fs::exists("app/ironpost") ? "app/ironpost" : "";
+}
+
+GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameShotRun& run) {
   GameShot s;
-  std::string bin = GameBinary();
-  if (bin.empty()) return s;
-  static int n = 0;
-  fs::path run = fs::temp_directory_path() /
-                 ("ironpost-shot-" + std::to_string(getpid()) + "-" + std::to_string(++n));
-  fs::remove_all(run);
-  fs::path assets = run / "assets";
-  fs::create_directories(run);
+  fs::path where = dir / name;
+  fs::path assets = where / "assets";
+  fs::create_directories(where);
   fs::copy(AssetsDir(), assets, fs::copy_options::recursive);
-  fs::path scenePath = assets / "scenes" / (r.scene + ".json");
+  fs::path scenePath = assets / "scenes" / (run.scene + ".json");
   json scene = json::parse(std::ifstream(scenePath));
-  int id = 990000;
-  for (json o : r.addObjects) {
-    if (!o.contains("id")) o["id"] = ++id;
-    scene["objects"].push_back(o);
-  }
+  if (!run.fixture.is_null())
+    scene["objects"].push_back(
+        {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
+  int id = 999900;
+  for (const json& f : run.moreFixtures)
+    scene["objects"].push_back({{"id", ++id},
+                                {"name", f.value("type", "ScreenFixture")},
+                                {"components", json::array({f})}});
   std::ofstream(scenePath) << scene.dump();
-
-  fs::path config = run / "config";
-  fs::create_directories(config / "ironpost");
-  if (!r.services.is_null())
-    std::ofstream(config / "ironpost" / "services.json") << r.services.dump();
-
-  fs::path data = run / "data";
-  if (engine::Settings::OpenFile(data.string())) {
-    for (auto& [k, v] : r.strings) engine::Settings::SetString(k, v);
-    engine::Settings::Close();
+  if (!run.services.is_null()) {
+    fs::create_directories(where / "config" / "ironpost");
+    std::ofstream(where / "config" / "ironpost" / "services.json") << run.services.dump();
   }
-  engine::Settings::UseMemory();
 
-  fs::path png = run / "shot.png", report = run / "report.json", logFile = run / "log.txt";
+  // The language as the player chose it, in the store the run opens.
+  fs::path data = where / "data";
+  if (!run.language.empty()) {
+    engine::Settings::OpenFile(data.string());
+    engine::Settings::SetString("_language", run.language);
+    engine::Settings::Close();
+    engine::Settings::UseMemory();
+  }
+
+  fs::path png = where / "shot.png", report = where / "report.json", logFile = where / "log.txt";
   std::ostringstream cmd;
-  cmd << "env -u DBUS_SESSION_BUS_ADDRESS SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"
-      << " XDG_CONFIG_HOME=" << config << " '" << bin << "' --headless --scene " << r.scene
-      << " --seed 7 --frames " << r.frames << " --width " << r.width << " --height " << r.height
-      << " --assets " << assets << " --data-dir " << data << " --screenshot " << png << " --report "
-      << report << " --log " << logFile;
-  for (auto& a : r.args) cmd << " '" << a << "'";
-  cmd << " > " << run / "out.txt"
+  cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" << where / "config"
+      << " IRONPOST_ADS_LATENCY=0 '" << GameBinary() << "' --headless --scene " << run.scene
+      << " --seed 7 --frames " << run.frames << " --width " << run.width << " --height "
+      << run.height << " --assets " << assets << " --data-dir " << data << " --screenshot " << png
+      << " --report " << report << " --log " << logFile;
+  for (const std::string& a : run.args) cmd << " '" << a << "'";
+  cmd << " > " << where / "out.txt"
       << " 2>&1";
   s.command = cmd.str();
-  int rc = std::system(s.command.c_str());
-  bool image = engine::LoadImageFile(png.string(), s.image);
+  s.exitCode = std::system(s.command.c_str());
+  engine::LoadImageFile(png.string(), s.image);
   std::ifstream in(report);
   if (in) s.report = json::parse(in, nullptr, false);
-  std::stringstream logText;
-  logText << std::ifstream(logFile).rdbuf();
-  s.log = logText.str();
-  s.ok = rc == 0 && image && s.report.is_object();
-  if (const char* keep = std::getenv(r.keepVariable)) {
+  std::stringstream log;
+  log << std::ifstream(logFile).rdbuf();
+  s.log = log.str();
+  if (const char* keep = std::getenv(run.keepDirVariable.c_str())) {
     fs::create_directories(keep);
-    std::error_code ec;
-    fs::copy_file(png, fs::path(keep) / (r.name + ".png"), fs::copy_options::overwrite_existing,
-                  ec);
-    fs::copy_file(report, fs::path(keep) / (r.name + ".json"), fs::copy_options::overwrite_existing,
-                  ec);
+    if (fs::exists(png))
+      fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
+    if (fs::exists(report))
+      fs::copy_file(report, fs::path(keep) / (name + ".json"),
+                    fs::copy_options::overwrite_existing);
   }
-  fs::remove_all(run);
   return s;
+}
+
+void GameShotTest::SetUp() {
+  EngineTest::SetUp();
+  if (GameBinary().empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
+  dir_ = fs::temp_directory_path() / ("ironpost-shots-" + std::to_string(getpid()));
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+}
+
+void GameShotTest::TearDown() {
+  EngineTest::TearDown();
+  engine::Settings::UseMemory();
+  if (!dir_.empty()) fs::remove_all(dir_);
 }
 
 }  // namespace testing_support

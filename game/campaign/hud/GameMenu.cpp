@@ -8,6 +8,7 @@
 #include "game/campaign/CameraBehaviour.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
+#include "game/campaign/GunSlots.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/ShootController.h"
 #include "game/campaign/SupplyManager.h"
@@ -270,13 +271,11 @@ void GameMenu::ShowProcessingInWave(int waveIndex, float processing) {
 }
 
 void GameMenu::LoadSlotData() {
-  // Built afresh at every supply stop, so the list always mirrors the four settings.
-  gunSlotData.clear();
-  gunSlotData.push_back(engine::Settings::GetInt("Slot0"));
-  for (int k = 1; k <= 3; ++k) {
-    int gun = engine::Settings::GetInt("Slot" + std::to_string(k));
-    if (gun != 0) gunSlotData.push_back(gun);
-  }
+  // Built afresh at every supply stop, so the list always mirrors the four settings; a stored
+  // gun the character does not have is left out.
+  GameManager* gm = GameManager::Instance.get();
+  ShootController* shoot = gm && gm->player ? gm->player->shootController.get() : nullptr;
+  gunSlotData = LoadGunSlots(shoot ? static_cast<int>(shoot->weaponsResource.size()) : -1);
 }
 
 void GameMenu::LoadWeaponSupply() {

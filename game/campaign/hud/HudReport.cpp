@@ -19,7 +19,17 @@ using nlohmann::ordered_json;
 
 bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
 
-ordered_json Element(const engine::Object* o) {
+ordered_json Element(const engine::Object* o) { return ReportElement(o); }
+
+std::string TextOf(const engine::Ref<engine::ui::Text>& t) { return t ? t->text : ""; }
+
+engine::Object* Child(const engine::Ref<engine::Object>& o, const char* path) {
+  engine::Transform* t = o ? o->transform.Find(path) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+}  // namespace
+
+ordered_json ReportElement(const engine::Object* o) {
   ordered_json e;
   e["shown"] = Shown(o);
   auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
@@ -29,14 +39,6 @@ ordered_json Element(const engine::Object* o) {
   }
   return e;
 }
-
-std::string TextOf(const engine::Ref<engine::ui::Text>& t) { return t ? t->text : ""; }
-
-engine::Object* Child(const engine::Ref<engine::Object>& o, const char* path) {
-  engine::Transform* t = o ? o->transform.Find(path) : nullptr;
-  return t ? t->gameObject() : nullptr;
-}
-}  // namespace
 
 void WriteHudReport(ordered_json& report) {
   UIManager* ui = UIManager::Instance.get();

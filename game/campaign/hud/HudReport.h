@@ -4,6 +4,12 @@
 // elements.
 #include <nlohmann/json_fwd.hpp>
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 void WriteHudReport(nlohmann::ordered_json& report);
+// {"shown": bool, "rect": [x, y, width, height]} of an interface object (rect when shown).
+nlohmann::ordered_json ReportElement(const engine::Object* o);
 }  // namespace game

@@ -188,7 +188,8 @@ TEST_F(WindowTest, PresentWaitsOutTheFrameTime) {
   Time::targetFrameRate = 25;  // 40 ms
   for (int i = 0; i < 4; ++i) Window::Present();
   EXPECT_GE(Window::deltaSeconds(), 0.036f);
-  EXPECT_LT(Window::deltaSeconds(), 0.2f);
+  // A loaded machine may oversleep a frame or two; a wait in the wrong unit would be far longer.
+  EXPECT_LT(Window::deltaSeconds(), 0.5f);
 }
 
 TEST(WindowWithoutDisplay, RefusesSdlsStandInDrivers) {

@@ -3,6 +3,8 @@
 #include "engine/content/Settings.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "game/campaign/shop/GunSelection.h"
+#include "game/campaign/shop/ShopManager.h"
 #include "game/services/AdManager.h"
 #include "tests/game/campaign/hud/HudFixture.h"
 
@@ -55,6 +57,21 @@ TEST_P(LanguageOnScreenTest, EveryScreenOfALevel) {
   gm().GameWin();
   ASSERT_TRUE(RunUntil([this] { return Shown(win().buttonAd); }, 8));
   ExpectOnlyTheLanguage("win screen");
+}
+
+TEST_P(LanguageOnScreenTest, TheShopsTabs) {
+  engine::Settings::SetString("_language", GetParam());
+  LoadLevel(1);
+  Tap(Child(ui().startMenu.get(), "ShopButton"));
+  auto* shop = engine::Object::FindObjectOfType<game::ShopManager>();
+  ASSERT_TRUE(shop);
+  RunFrames(2);
+  ExpectOnlyTheLanguage("guns tab");
+  engine::Object::FindObjectOfType<game::GunSelection>()->SelectGun(4);
+  ExpectOnlyTheLanguage("a gun for sale");
+  shop->OnCharacterSelectionBtn();
+  RunFrames(2);
+  ExpectOnlyTheLanguage("characters tab");
 }
 
 TEST_P(LanguageOnScreenTest, TheLoseScreen) {

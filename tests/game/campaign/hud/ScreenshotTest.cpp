@@ -6,14 +6,11 @@
 // a player looks for them. HUD_SHOTS_DIR keeps the pictures and reports for a human to look at.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/content/Settings.h"
-#include "engine/render/ImageIO.h"
 #include "game/campaign/hud/GameMenu.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameShot.h"
 
 namespace hud_test {
 namespace {
@@ -24,19 +21,12 @@ using nlohmann::json;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-// A pixel class test on RGBA.
-using Pixel = bool (*)(const uint8_t*);
-bool Gold(const uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 90; }
-bool Green(const uint8_t* p) { return p[1] > 150 && p[0] < 110 && p[2] < 130; }
-bool Blue(const uint8_t* p) { return p[2] > 180 && p[0] < 110 && p[1] > 90 && p[1] < 160; }
-bool White(const uint8_t* p) { return p[0] > 215 && p[1] > 215 && p[2] > 215; }
-bool Dark(const uint8_t* p) { return p[0] < 60 && p[1] < 70 && p[2] < 90; }
-
-std::string BinaryPath() {
-  if (const char* env = std::getenv("IRONPOST_BIN")) return env;
-  // ctest runs the tests from the build directory.
-  return fs::exists("app/ironpost") ? "app/ironpost" : "";
-}
+using testing_support::Blue;
+using testing_support::Dark;
+using testing_support::Gold;
+using testing_support::Green;
+using testing_support::Pixel;
+using testing_support::White;
 
 struct Shot {
   engine::Image image;
@@ -44,65 +34,26 @@ struct Shot {
   json hud;
 };
 
-class HudScreenshotTest : public testing_support::EngineTest {
+class HudScreenshotTest : public testing_support::GameShotTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    bin_ = BinaryPath();
-    if (bin_.empty()) GTEST_SKIP() << "the game executable is not built (set IRONPOST_BIN)";
-    dir_ = fs::temp_directory_path() / ("ironpost-shots-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    engine::Settings::UseMemory();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   // Runs the game to one screen and reads back its picture and report.
   Shot Take(const std::string& screen, const std::string& language, int frames) {
+    testing_support::GameShotRun run;
+    run.fixture = {{"type", "HudScreenFixture"}, {"fields", {{"screen", screen}}}};
+    run.language = language;
+    run.frames = frames;
+    run.width = kWidth;
+    run.height = kHeight;
+    run.keepDirVariable = "HUD_SHOTS_DIR";
     std::string name = screen + "-" + language;
-    fs::path run = dir_ / name;
-    fs::path assets = run / "assets";
-    fs::create_directories(run);
-    fs::copy(testing_support::AssetsDir(), assets, fs::copy_options::recursive);
-    json scene = json::parse(std::ifstream(assets / "scenes" / "LevelMode.json"));
-    scene["objects"].push_back({{"id", 999999},
-                                {"name", "HudScreenFixture"},
-                                {"components", json::array({{{"type", "HudScreenFixture"},
-                                                             {"fields", {{"screen", screen}}}}})}});
-    std::ofstream(assets / "scenes" / "LevelMode.json") << scene.dump();
-
-    // The language as the player chose it, in the store the run opens.
-    fs::path data = run / "data";
-    EXPECT_TRUE(engine::Settings::OpenFile(data.string()));
-    engine::Settings::SetString("_language", language);
-    engine::Settings::Close();
-    engine::Settings::UseMemory();
-
-    fs::path png = run / "shot.png", report = run / "report.json", logFile = run / "log.txt";
-    std::ostringstream cmd;
-    cmd << "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" << run / "config"
-        << " IRONPOST_ADS_LATENCY=0 '" << bin_ << "' --headless --scene LevelMode --seed 7"
-        << " --frames " << frames << " --width " << kWidth << " --height " << kHeight
-        << " --assets " << assets << " --data-dir " << data << " --screenshot " << png
-        << " --report " << report << " --log " << logFile << " > " << run / "out.txt"
-        << " 2>&1";
-    int rc = std::system(cmd.str().c_str());
+    testing_support::GameShot g = testing_support::TakeGameShot(dir_, name, run);
     Shot s;
-    EXPECT_EQ(rc, 0) << cmd.str();
-    EXPECT_TRUE(engine::LoadImageFile(png.string(), s.image)) << "no picture from " << name;
-    std::ifstream in(report);
-    if (in) s.report = json::parse(in, nullptr, false);
+    EXPECT_EQ(g.exitCode, 0) << g.command;
+    s.image = std::move(g.image);
+    EXPECT_GT(s.image.width, 0) << "no picture from " << name;
+    s.report = std::move(g.report);
     if (s.report.is_object() && s.report.contains("hud")) s.hud = s.report["hud"];
     EXPECT_TRUE(s.hud.is_object()) << "no hud section in the report of " << name;
-    if (const char* keep = std::getenv("HUD_SHOTS_DIR")) {
-      fs::create_directories(keep);
-      fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-      fs::copy_file(report, fs::path(keep) / (name + ".json"),
-                    fs::copy_options::overwrite_existing);
-    }
     return s;
   }
 
@@ -115,18 +66,6 @@ class HudScreenshotTest : public testing_support::EngineTest {
     return true;
   }
 
-  // Share of the element's rectangle whose pixels pass the test.
-  static float Coverage(const Shot& s, const float r[4], Pixel test) {
-    int x0 = std::max(0, int(r[0])), y0 = std::max(0, int(r[1]));
-    int x1 = std::min(s.image.width, int(r[0] + r[2])),
-        y1 = std::min(s.image.height, int(r[1] + r[3]));
-    int hit = 0, all = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++all)
-        hit += test(&s.image.pixels[(size_t(y) * s.image.width + x) * 4]);
-    return all ? float(hit) / float(all) : 0;
-  }
-
   // The element is on screen, its centre inside the region (fractions of the screen, y up),
   // and at least `share` of its rectangle shows the expected colour.
   static void ExpectDrawn(const Shot& s, const std::string& element, Pixel test, float share,
@@ -136,11 +75,9 @@ class HudScreenshotTest : public testing_support::EngineTest {
     float cx = (r[0] + r[2] / 2) / kWidth, cy = (r[1] + r[3] / 2) / kHeight;
     EXPECT_TRUE(cx >= rx0 && cx <= rx1 && cy >= ry0 && cy <= ry1)
         << element << " centred at (" << cx << ", " << cy << ") of the screen";
-    EXPECT_GE(Coverage(s, r, test), share) << element << " is not drawn where the layout puts it";
+    EXPECT_GE(testing_support::Coverage(s.image, r, test), share)
+        << element << " is not drawn where the layout puts it";
   }
-
-  std::string bin_;
-  fs::path dir_;
 };
 
 class HudScreenshots : public HudScreenshotTest, public testing::WithParamInterface<const char*> {};

@@ -324,7 +324,7 @@ TEST_P(CharacterTemplateTest, CarriesThePlayerPartsAndFiresItsGuns) {
   EXPECT_NE(c->GetComponentInChildren<game::PlayerHealthBar>(true), nullptr);
   ASSERT_TRUE(sc->reloadBar);
   EXPECT_FALSE(sc->reloadBar->gameObject()->activeSelf());
-  ASSERT_GE(sc->weaponsResource.size(), 3u);
+  ASSERT_GE(sc->weaponsResource.size(), 6u);
   for (auto& w : sc->weaponsResource) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->gameObject()->activeSelf());
@@ -340,7 +340,7 @@ TEST_P(CharacterTemplateTest, CarriesThePlayerPartsAndFiresItsGuns) {
   EXPECT_EQ(gun->transform().parent(), figure->Joint("HandR"));
   EXPECT_EQ(sc->gunMuzzle.get(), gun->FireRoot());
 
-  game::AudioManager* audio = MakeAudio(5);
+  game::AudioManager* audio = MakeAudio(7);
   RecordingHealth* target = MakeTarget({0, 1.5f, 15}, {6, 4, 1});
   Press();
   RunSeconds(1);
@@ -354,7 +354,7 @@ TEST_P(CharacterTemplateTest, CarriesThePlayerPartsAndFiresItsGuns) {
   EXPECT_GT(sparks, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, CharacterTemplateTest, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Characters, CharacterTemplateTest, testing::Values(0, 1, 2, 3, 4));
 
 TEST_F(ShootControllerTest, TheThreeCharactersWearDifferentColours) {
   std::vector<engine::Color> shirts;

@@ -49,22 +49,28 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunTemplateTest,
                          testing::Values(GunCase{"prefabs/weapons/Rifle", 1, 1},
                                          GunCase{"prefabs/weapons/Sniper", 0.01f, 0.1f},
                                          GunCase{"prefabs/weapons/MachineGun", 1.2f, 3},
-                                         GunCase{"prefabs/weapons/Launcher", 0.01f, 0.1f}),
+                                         GunCase{"prefabs/weapons/Launcher", 0.01f, 0.1f},
+                                         GunCase{"prefabs/weapons/Smg", 2, 3},
+                                         GunCase{"prefabs/weapons/Shotgun", 0.2f, 0.6f}),
                          [](const testing::TestParamInfo<GunCase>& i) {
                            std::string p = i.param.path;
                            return p.substr(p.rfind('/') + 1);
                          });
 
-TEST_F(GunTemplateTest, EachGunHasItsOwnShotSound) {
+TEST_F(GunTemplateTest, EachGunHasItsOwnShotSoundAndTracer) {
   std::set<int> ids;
-  for (const char* g : {"Rifle", "Sniper", "MachineGun", "Launcher"}) {
+  const char* guns[] = {"Rifle", "Sniper", "MachineGun", "Launcher", "Smg", "Shotgun"};
+  std::set<std::string> tracers;
+  for (const char* g : guns) {
     Object* o =
         engine::Instantiate(engine::LoadTemplate(std::string("prefabs/weapons/") + g).get());
     ASSERT_NE(o, nullptr);
     ids.insert(o->GetComponent<game::WeaponPlayer>()->weaponID);
+    tracers.insert(o->GetComponent<game::WeaponPlayer>()->bulletObj.path());
   }
-  EXPECT_EQ(ids.size(), 4u);
-  EXPECT_EQ(ids.count(3), 0u);  // the jeep gun's sound
+  EXPECT_EQ(ids.size(), std::size(guns));
+  EXPECT_EQ(tracers.size(), std::size(guns));  // and its own tracer
+  EXPECT_EQ(ids.count(3), 0u);                 // the jeep gun's sound
 }
 
 TEST_F(WeaponsTest, PlayMuzzleFxPlaysTheFlashAndEverythingBelowIt) {
