@@ -20,12 +20,6 @@ NetworkA& NetworkA::Get() {
   return a;
 }
 
-void NetworkA::Configure(const AdSimulation& simulation, bool enabled) {
-  sim_ = simulation;
-  enabled_ = enabled;
-  rng_.seed(simulation.seed);
-}
-
 void NetworkA::Initialize(std::function<void()> onComplete) {
   timers_.After(sim_.latency, [this, onComplete = std::move(onComplete)] {
     initialized_ = true;
@@ -38,11 +32,6 @@ std::string NetworkA::NewResponseId() {
   std::snprintf(buf, sizeof buf, "a-%04d-%08x", ++responses_,
                 static_cast<unsigned>(Draw() * 4294967295.0f));
   return buf;
-}
-
-void NetworkA::Tick(float seconds) {
-  clock_ += seconds;
-  timers_.Tick(seconds);
 }
 
 void NetworkA::Reset() {

@@ -7,56 +7,39 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "game/services/StoreBuildConfig.h"
 #include "game/services/ads/AdError.h"
-#include "game/services/ads/AdTimers.h"
+#include "game/services/ads/LocalAdNetwork.h"
 
 namespace game::ads {
 
-class NetworkA {
+class NetworkA : public LocalAdNetwork {
  public:
   static constexpr const char* kAdapter = "LocalNetworkA";
   static NetworkA& Get();
-
-  // enabled false: every load fails as an invalid request.
-  void Configure(const AdSimulation& simulation, bool enabled);
-  AdSimulation& simulation() { return sim_; }
-  bool enabled() const { return enabled_; }
 
   // The client's start-up; onComplete runs after the latency.
   void Initialize(std::function<void()> onComplete);
   bool initialized() const { return initialized_; }
 
-  // Real seconds the network has run (its clock for expiry).
-  float now() const { return clock_; }
   int loadsRequested() const { return loads_; }
   int showsStarted() const { return shows_; }
-  void Tick(float seconds);
   void Reset();
 
   // For the ad objects.
-  AdTimers& timers() { return timers_; }
-  float Draw() { return dist_(rng_); }
   std::string NewResponseId();
   void CountLoad() { ++loads_; }
   void CountShow() { ++shows_; }
 
  private:
-  AdSimulation sim_;
-  bool enabled_ = false;
   bool initialized_ = false;
   int loads_ = 0;
   int shows_ = 0;
   int responses_ = 0;
-  float clock_ = 0;
-  AdTimers timers_;
-  std::mt19937 rng_{1};
-  std::uniform_real_distribution<float> dist_{0.0f, 1.0f};
 };
 
 class RewardedAd : public std::enable_shared_from_this<RewardedAd> {

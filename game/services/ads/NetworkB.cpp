@@ -12,12 +12,6 @@ NetworkB& NetworkB::Get() {
   return b;
 }
 
-void NetworkB::Configure(const AdSimulation& simulation, bool enabled) {
-  sim_ = simulation;
-  enabled_ = enabled;
-  rng_.seed(simulation.seed);
-}
-
 void NetworkB::Initialize(const std::string& appKey, InitListener listener) {
   bool valid = enabled_ && IsAppKey(appKey);
   timers_.After(valid ? sim_.latency : 0, [this, valid, listener] {
@@ -85,11 +79,6 @@ void NetworkB::ShowAd(const std::string& responseId, ShowListener listener) {
     if (watched && listener.onRewarded) listener.onRewarded(zoneId);
     if (listener.onClosed) listener.onClosed(zoneId);
   });
-}
-
-void NetworkB::Tick(float seconds) {
-  clock_ += seconds;
-  timers_.Tick(seconds);
 }
 
 void NetworkB::Reset() {

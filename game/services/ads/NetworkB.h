@@ -5,15 +5,14 @@
 // good for one show. Every callback runs on the main thread, from the network's tick.
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 
 #include "game/services/StoreBuildConfig.h"
-#include "game/services/ads/AdTimers.h"
+#include "game/services/ads/LocalAdNetwork.h"
 
 namespace game::ads {
 
-class NetworkB {
+class NetworkB : public LocalAdNetwork {
  public:
   static constexpr const char* kName = "LocalNetworkB";
   static NetworkB& Get();
@@ -33,10 +32,6 @@ class NetworkB {
     std::function<void(const std::string& message)> onError;
   };
 
-  void Configure(const AdSimulation& simulation, bool enabled);
-  AdSimulation& simulation() { return sim_; }
-  bool enabled() const { return enabled_; }
-
   void Initialize(const std::string& appKey, InitListener listener);
   bool initialized() const { return initialized_; }
   void RequestAd(const std::string& zoneId, RequestListener listener);
@@ -46,26 +41,18 @@ class NetworkB {
   int showsStarted() const { return shows_; }
   // Response ids answered and not yet shown.
   int readyAds() const { return static_cast<int>(ready_.size()); }
-  void Tick(float seconds);
   void Reset();
 
  private:
-  float Draw() { return dist_(rng_); }
-  AdSimulation sim_;
-  bool enabled_ = false;
   bool initialized_ = false;
   int requests_ = 0;
   int shows_ = 0;
   int responses_ = 0;
-  float clock_ = 0;
   struct Ready {
     std::string zoneId;
     float expiresAt;
   };
   std::map<std::string, Ready> ready_;
-  AdTimers timers_;
-  std::mt19937 rng_{1};
-  std::uniform_real_distribution<float> dist_{0.0f, 1.0f};
 };
 
 }  // namespace game::ads

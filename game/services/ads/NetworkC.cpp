@@ -10,12 +10,6 @@ NetworkC& NetworkC::Get() {
   return c;
 }
 
-void NetworkC::Configure(const AdSimulation& simulation, bool enabled) {
-  sim_ = simulation;
-  enabled_ = enabled;
-  rng_.seed(simulation.seed);
-}
-
 void NetworkC::Initialize(const std::string& appId) { initialized_ = enabled_ && IsUuid(appId); }
 
 std::shared_ptr<NetworkC::RewardedListener> NetworkC::ListenerOf(
@@ -80,11 +74,6 @@ void NetworkC::ShowRewarded(const std::string& placementId) {
   AdVideo::Play("C", sim_.duration, [this, placementId](bool watched) {
     if (auto l = ListenerOf(placementId)) l->OnRewardedAdClosed(placementId, watched);
   });
-}
-
-void NetworkC::Tick(float seconds) {
-  clock_ += seconds;
-  timers_.Tick(seconds);
 }
 
 void NetworkC::Reset() {

@@ -5,15 +5,14 @@
 // nothing). Every callback runs on the main thread, from the network's tick.
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "game/services/StoreBuildConfig.h"
-#include "game/services/ads/AdTimers.h"
+#include "game/services/ads/LocalAdNetwork.h"
 
 namespace game::ads {
 
-class NetworkC {
+class NetworkC : public LocalAdNetwork {
  public:
   class RewardedListener {
    public:
@@ -25,9 +24,6 @@ class NetworkC {
   };
 
   static NetworkC& Get();
-  void Configure(const AdSimulation& simulation, bool enabled);
-  AdSimulation& simulation() { return sim_; }
-  bool enabled() const { return enabled_; }
 
   void Initialize(const std::string& appId);
   bool initialized() const { return initialized_; }
@@ -41,30 +37,22 @@ class NetworkC {
 
   int prepares() const { return prepares_; }
   int showsStarted() const { return shows_; }
-  void Tick(float seconds);
   void Reset();
 
  private:
   enum class Slot { empty, preparing, loaded };
-  float Draw() { return dist_(rng_); }
   void Tell(const std::string& placementId, const std::string& error);
   std::shared_ptr<RewardedListener> ListenerOf(const std::string& placementId) const;
 
-  AdSimulation sim_;
-  bool enabled_ = false;
   bool initialized_ = false;
   int prepares_ = 0;
   int shows_ = 0;
-  float clock_ = 0;
   struct Placement {
     Slot slot = Slot::empty;
     float expiresAt = 0;
   };
   std::map<std::string, Placement> placements_;
   std::map<std::string, std::weak_ptr<RewardedListener>> listeners_;
-  AdTimers timers_;
-  std::mt19937 rng_{1};
-  std::uniform_real_distribution<float> dist_{0.0f, 1.0f};
 };
 
 }  // namespace game::ads

@@ -13,8 +13,9 @@
 namespace shop_test {
 
 void ShopTest::SetUp() {
-  // No player's own services config, and a video network that answers at once.
-  setenv("XDG_CONFIG_HOME", "/nonexistent/ironpost-tests", 1);
+  // A services config of the test's own, and video networks that answer at once.
+  services = std::make_unique<testing_support::ServicesConfigDir>();
+  services->Write(testing_support::ServicesConfigDir::AllNetworks());
   setenv("IRONPOST_ADS_LATENCY", "0", 1);
   setenv("IRONPOST_ADS_DURATION", "1", 1);
   EngineTest::SetUp();
@@ -28,8 +29,8 @@ void ShopTest::TearDown() {
   if (HasFailure())
     for (const auto& line : log.Lines()) std::printf("log: %s\n", line.c_str());
   EngineTest::TearDown();
-  for (const char* name : {"XDG_CONFIG_HOME", "IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"})
-    unsetenv(name);
+  for (const char* name : {"IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"}) unsetenv(name);
+  services.reset();
 }
 
 game::GameData& ShopTest::Record() { return *game::SaveLoadSystem::Instance()->Data; }
