@@ -4,6 +4,7 @@
 
 #include "engine/content/Settings.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
@@ -45,6 +46,8 @@ void HudTest::LoadLevel(int level, const std::map<std::string, int>& settings) {
   for (auto& [k, v] : settings) engine::Settings::SetInt(k, v);
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
   RunFrames(2);
+  // The start-up analytics check has answered: gated events count from here.
+  engine::Worker::Drain();
   ASSERT_TRUE(game::GameManager::Instance);
   ASSERT_TRUE(game::UIManager::Instance);
   ASSERT_TRUE(ui().gameMenu && ui().gameWin && ui().gameLose);

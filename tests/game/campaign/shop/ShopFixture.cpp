@@ -5,6 +5,7 @@
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
 #include "game/save/SaveLoadSystem.h"
@@ -42,6 +43,8 @@ void ShopTest::LoadLevel(int level, int coins, const std::map<std::string, int>&
   Record().SetCoin(coins);
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
   RunFrames(2);
+  // The start-up analytics check has answered: gated events count from here.
+  engine::Worker::Drain();
   ASSERT_TRUE(game::GameManager::Instance);
   ASSERT_TRUE(game::UIManager::Instance);
 }
