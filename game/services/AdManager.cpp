@@ -94,7 +94,7 @@ void AdManager::ReportNetworks() {
   if (b.fileState == StoreBuildConfig::FileState::missing) {
     std::string path = ServicesConfig::FilePath();
     Log::Warning("No services config" + (path.empty() ? std::string() : " at " + path) +
-                 ": every ad network is off");
+                 ": every ad network and the push service are off");
     return;
   }
   // An unusable file has had its line already.
