@@ -64,9 +64,10 @@ void StartPlugin::BackgroundLoad() {
       // On the worker thread: only the flag, a log line and one event (all safe from there).
       [this](AnalyticsService::DependencyStatus status) {
         if (status == AnalyticsService::DependencyStatus::Available) {
-          analyticsReady.store(true);
           Log::Info("Analytics is ready");
-          SetAnalyticsEvent("Enter", "Splash", 1);
+          // "Enter" goes first, before the open gate lets the main thread's events through.
+          AnalyticsService::LogEvent("Enter", "Splash", 1);
+          analyticsReady.store(true);
         } else {
           analyticsReady.store(false);
           Log::Error(std::string("Could not resolve all analytics dependencies: ") +
