@@ -50,7 +50,15 @@ DesktopNotifier::~DesktopNotifier() {
 }
 
 bool DesktopNotifier::Init(std::string& reason) {
-  if (!initialised_) initialised_ = notify_init(appName_.c_str());
+  if (!initialised_) {
+    // A session bus that goes away must not take the game with it (the bus connection's
+    // default is to end the process).
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+      g_dbus_connection_set_exit_on_close(bus, FALSE);
+      g_object_unref(bus);
+    }
+    initialised_ = notify_init(appName_.c_str());
+  }
   if (!initialised_) reason = "the notification library did not start";
   return initialised_;
 }
@@ -61,10 +69,19 @@ bool DesktopNotifier::Available(std::string& reason) {
     return false;
   }
   if (!Init(reason)) return false;
+  // No main loop runs here: hand the bus's news (a service that came or went) to the library
+  // before asking, or it would go on talking to a service that is no longer there.
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
   char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
   if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
-    reason = "nothing answers on the session bus";
-    return false;
+    // The library keeps its way to the service: after a service restarted, start it afresh.
+    notify_uninit();
+    initialised_ = false;
+    if (!Init(reason) || !notify_get_server_info(&name, &vendor, &version, &spec)) {
+      reason = "nothing answers on the session bus";
+      return false;
+    }
   }
   g_free(name);
   g_free(vendor);

@@ -5,7 +5,7 @@
 // bounded; processes are ended by their ids.
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +50,8 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
-// Starts a program with the given arguments and extra environment; no shell.
+// Starts a program with the given arguments and extra environment; no shell. It is ended
+// with the test process, even when that one is killed (a timed-out run leaves no daemon).
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
             const fs::path& output) {
   std::vector<char*> argv;
@@ -61,15 +62,19 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<char*> envp;
   for (auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                   0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid != 0) return pid;  // the test, or -1
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) _exit(1);
+  int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd >= 0) {
+    dup2(fd, 1);
+    dup2(fd, 2);
+    ::close(fd);
+  }
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
 }
 
 void Stop(pid_t& pid) {
@@ -108,8 +113,10 @@ std::vector<json> ReadCalls(const fs::path& file) {
 
 class DesktopNotificationTest : public testing_support::EngineTest {
  protected:
-  // One bus for the whole process: the notification library keeps its connection.
+  // One bus for the whole process (the notification library keeps its connection), ended when
+  // the process ends.
   static void SetUpTestSuite() {
+    if (daemon_ > 0 || !skip_.empty() || !setup_.empty()) return;
     std::string daemon = FindProgram("dbus-daemon");
     if (daemon.empty()) {
       skip_ = "dbus-daemon is not installed (make deps installs the dbus-daemon package)";
@@ -135,27 +142,34 @@ class DesktopNotificationTest : public testing_support::EngineTest {
       return;
     }
     address_ = "unix:path=" + socket.string();
-    calls_ = dir_ / "calls.jsonl";
-    server_ = Spawn({IRONPOST_NOTIFICATION_SERVER, calls_.string()},
-                    {"DBUS_SESSION_BUS_ADDRESS=" + address_}, dir_ / "server.txt");
-    if (server_ <= 0 || !WaitFor([] { return !ReadCalls(calls_).empty(); }, 5)) {
-      setup_ = "the notification server did not take its name on the bus";
-      return;
-    }
+    std::atexit(StopBus);
     // Only this bus, for this process.
     setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
   }
-  static void TearDownTestSuite() {
-    engine::Worker::Drain();
+  static void StopBus() {
     Stop(server_);
     Stop(daemon_);
     if (!dir_.empty()) fs::remove_all(dir_);
   }
+  // A notification server of the test's own on the suite's bus, recording into a fresh file.
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
     ASSERT_TRUE(setup_.empty()) << setup_;
+    static int n = 0;
+    calls_ = dir_ / ("calls-" + std::to_string(++n) + ".jsonl");
+    server_ = Spawn({IRONPOST_NOTIFICATION_SERVER, calls_.string()},
+                    {"DBUS_SESSION_BUS_ADDRESS=" + address_}, dir_ / "server.txt");
+    ASSERT_GT(server_, 0) << "the notification server did not start";
+    ASSERT_TRUE(WaitFor([] { return !ReadCalls(calls_).empty(); }, 5))
+        << "the notification server did not take its name on the bus";
     EngineTest::SetUp();
     game::RegisterGameTypes();
+  }
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& line : log.Lines()) std::printf("log: %s\n", line.c_str());
+    EngineTest::TearDown();
+    Stop(server_);
   }
   // Notify calls the server has had.
   static std::vector<json> Notified() {
