@@ -18,8 +18,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--log", o.logFile, "Append log lines to FILE");
   cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
-  cli.add_option("--autoplay", o.autoplay, "Let a bot play: campaign")
-      ->check(CLI::IsMember({"campaign"}));
+  cli.add_option("--autoplay", o.autoplay,
+                 "Let a bot play: campaign, or menu (walks the front screens)")
+      ->check(CLI::IsMember({"campaign", "menu"}));
   cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B (default: all shipped)")
       ->check([](const std::string& s) {
         int a = 0, b = 0;
@@ -29,6 +30,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--skill", o.skill, "Bot skill: default or novice")
       ->check(CLI::IsMember({"default", "novice"}));
   cli.add_flag("--watch-ads", o.watchAds, "The bot watches rewarded videos");
+  cli.add_flag("--until-interactive", o.untilInteractive,
+               "Quit at the first frame on which the main menu answers taps (start-up timing)");
+  cli.add_flag("--gl", o.gl, "Headless: draw every frame with an offscreen GL context");
   cli.add_flag("--no-shop", o.noShop, "The bot leaves the shop alone and buys hats as it can");
   cli.add_option(
          "--store", o.store,

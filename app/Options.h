@@ -20,6 +20,8 @@ struct Options {
   std::string levels;    // "A-B" for the campaign bot
   std::string skill = "default";
   bool watchAds = false;
+  bool untilInteractive = false;  // quit at the main menu's first interactive frame
+  bool gl = false;                // headless: draw every frame with a GL context
   bool noShop = false;
   std::string store;  // "playstore", "myket" or "bazar"; "" keeps the services config's
   int width = 1280;

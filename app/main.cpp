@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "app/autoplay/Autoplay.h"
 #include "engine/boot/Boot.h"
 #include "engine/content/Report.h"
@@ -38,6 +39,7 @@ std::string FindAssets(const app::Options& o, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto started = std::chrono::steady_clock::now();
   app::Options o;
   if (auto code = app::ParseOptions(argc, argv, o)) return *code;
 
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   Boot(boot);
   app::InstallGame(o);
   if (!app::autoplay::Start(o)) return 2;
+  if (o.untilInteractive) app::InstallStartupProbe(started);
 
   if (!SceneManager::LoadSceneNow(o.scene)) {
     Log::Error("Cannot start: scene '" + o.scene + "' could not be loaded");
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     Report::Build(report);
     if (!Report::WriteFile(o.reportFile, report)) return 3;
   }
+  int botCode = app::autoplay::ExitCode();
   Engine::Reset();
   Settings::Close();
-  return 0;
+  return botCode;
 }

@@ -357,10 +357,9 @@ def level_hud():
 
     # ---- pause, mask, results --------------------------------------------------------------
     pause = d.add("PausePanel", root, stretch(), active=False)
-    backdrop(d, "Dim", pause, color="#000000B3")
-    d.add("PausedIcon", pause, at(CENTER, (0, 170), (160, 160)),
-          [image("ui/Pause", "#FFFFFF80", aspect=True)])
-    icon_button(d, "ResumeButton", pause, at(CENTER, (0, -60), (240, 240)), "ui/Play", GREEN,
+    # The in-game settings (tools/make_menu.py) over the paused level, resume below them.
+    d.nest("prefabs/ui/GameSettingPanel", pause)
+    icon_button(d, "ResumeButton", pause, at(CENTER, (0, -360), (200, 200)), "ui/Play", GREEN,
                 [call(root, "UIManager", "OnResumeButton")], shape="Shapes/Circle", icon_size=0.5)
 
     mask = backdrop(d, "MaskPanel", root, active=False, color="#000000B8")

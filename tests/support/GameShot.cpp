@@ -39,16 +39,18 @@ GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameSh
   fs::create_directories(where);
   fs::copy(AssetsDir(), assets, fs::copy_options::recursive);
   fs::path scenePath = assets / "scenes" / (run.scene + ".json");
-  json scene = json::parse(std::ifstream(scenePath));
-  if (!run.fixture.is_null())
-    scene["objects"].push_back(
-        {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
-  int id = 999900;
-  for (const json& f : run.moreFixtures)
-    scene["objects"].push_back({{"id", ++id},
-                                {"name", f.value("type", "ScreenFixture")},
-                                {"components", json::array({f})}});
-  std::ofstream(scenePath) << scene.dump();
+  if (!run.fixture.is_null() || !run.moreFixtures.empty()) {
+    json scene = json::parse(std::ifstream(scenePath));
+    if (!run.fixture.is_null())
+      scene["objects"].push_back(
+          {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
+    int id = 999900;
+    for (const json& f : run.moreFixtures)
+      scene["objects"].push_back({{"id", ++id},
+                                  {"name", f.value("type", "ScreenFixture")},
+                                  {"components", json::array({f})}});
+    std::ofstream(scenePath) << scene.dump();
+  }
   if (!run.services.is_null()) {
     fs::create_directories(where / "config" / "ironpost");
     std::ofstream(where / "config" / "ironpost" / "services.json") << run.services.dump();
@@ -56,9 +58,10 @@ GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameSh
 
   // The language as the player chose it, in the store the run opens.
   fs::path data = where / "data";
-  if (!run.language.empty()) {
+  if (!run.language.empty() || !run.settings.empty()) {
     engine::Settings::OpenFile(data.string());
-    engine::Settings::SetString("_language", run.language);
+    if (!run.language.empty()) engine::Settings::SetString("_language", run.language);
+    for (const auto& [key, value] : run.settings) engine::Settings::SetInt(key, value);
     engine::Settings::Close();
     engine::Settings::UseMemory();
   }

@@ -2,6 +2,7 @@
 // placements, the ready and boss views, and the pause.
 #include <gtest/gtest.h>
 
+#include "engine/content/Settings.h"
 #include "engine/input/Input.h"
 #include "tests/game/campaign/CampaignScene.h"
 
@@ -65,6 +66,28 @@ TEST_F(CameraTest, AHundredPixelDragInOneFrameTurnsTheAimFiveDegrees) {
   EXPECT_NEAR(math::DeltaAngle(e.y, cam().angleH + cam().currentCamRotate), 0, 1e-3f);
   EXPECT_NEAR(math::DeltaAngle(e.x, -cam().angleV), 0, 1e-3f);
 }
+
+// The player's aim sensitivity ("AimSensitivity", hundredths) scales the same drag.
+struct SensitivityCase {
+  int stored;  // -1: absent
+  float degrees;
+};
+class AimSensitivityTest : public CameraTest,
+                           public testing::WithParamInterface<SensitivityCase> {};
+
+TEST_P(AimSensitivityTest, TheStoredSensitivityScalesTheTurn) {
+  if (GetParam().stored >= 0) engine::Settings::SetInt("AimSensitivity", GetParam().stored);
+  Start();
+  Shoot();
+  float h = cam().angleH;
+  Drag(100, 0);
+  EXPECT_NEAR(cam().angleH - h, GetParam().degrees, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, AimSensitivityTest,
+                         testing::Values(SensitivityCase{-1, 5}, SensitivityCase{25, 1.25f},
+                                         SensitivityCase{200, 10}, SensitivityCase{400, 20},
+                                         SensitivityCase{5000, 20}, SensitivityCase{0, 1.25f}));
 
 TEST_F(CameraTest, DraggingOutsideShootingTurnsNothing) {
   Start();

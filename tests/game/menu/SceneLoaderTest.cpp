@@ -62,7 +62,7 @@ TEST_F(SceneLoaderTest, TheEntrySceneShowsOneCharacterAndGoesOn) {
   ASSERT_TRUE(loader->playerAnimator);
   ASSERT_TRUE(loader->titleEnglish && loader->titelFarsi);
   EXPECT_NE(loader->titleEnglish->activeSelf(), loader->titelFarsi->activeSelf());
-  std::string next = loader->menuScene;
+  std::string next = SceneLoader::kMenuScene;
   EXPECT_TRUE(SceneLoader::DoesSceneExist(next));
   // The load starts after 0.2 s and the bar shows full once the load reports 0.9.
   bool sawHigh = false, sawFull = false, sawPartial = false;
@@ -88,7 +88,6 @@ TEST_F(SceneLoaderTest, ALoaderInAnotherSceneLoadsNothingByItself) {
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MainMenu"));
   engine::Object* o = engine::Object::Create("Loader");
   auto* loader = o->AddComponent<SceneLoader>();
-  loader->menuScene = "LevelMode";
   RunSeconds(2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
   EXPECT_FALSE(loader->operation);

@@ -4,6 +4,7 @@
 #include "engine/content/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "game/localization/FarsiText.h"
 #include "game/services/SSTools.h"
 #include "tests/game/services/AdsFixture.h"
@@ -268,7 +269,13 @@ TEST_F(AdsTest, TheAdvertiserLinkOpensThroughThePlatformOnlyWhenWellFormed) {
   json config = Config("myket", 0, 1);
   AdManager* ads = Start(config);
   ads->OpenAdUrl();
+  // The whole link, tracking keys and all, reaches the platform's web opener; the log has the
+  // page only.
+  ASSERT_TRUE(engine::Platform::recordingWeb());
+  EXPECT_EQ(engine::Platform::recordingWeb()->opened,
+            std::vector<std::string>{testing_support::kAdvertiserLink});
   EXPECT_TRUE(log.Contains("Open URL https://ads.example.org/landing"));
+  EXPECT_FALSE(log.Contains("utm_"));
   log.Clear();
   for (const char* bad : {"https://ads.example.org/landing?utm_source=x&utm_medium=y",
                           "javascript:alert(1)?utm_source=a&utm_medium=b&utm_campaign=c",
@@ -280,6 +287,7 @@ TEST_F(AdsTest, TheAdvertiserLinkOpensThroughThePlatformOnlyWhenWellFormed) {
     EXPECT_TRUE(log.Contains("the in-game banner opens nothing"));
     ads->OpenAdUrl();
     EXPECT_FALSE(log.Contains("Open URL"));
+    EXPECT_TRUE(engine::Platform::recordingWeb()->opened.empty());
     log.Clear();
   }
 }

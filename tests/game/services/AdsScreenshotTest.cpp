@@ -93,10 +93,11 @@ TEST_F(AdsScreenshots, TheNoAdToastOfAFarsiBuild) {
   ExpectNoSecrets(s);
 }
 
-TEST_F(AdsScreenshots, GooglePlaysBannerUnderTheMenu) {
+TEST_F(AdsScreenshots, GooglePlaysBannerUnderTheMainMenu) {
   GameShotRun run;
   run.services = ServicesConfigDir::AllNetworks("playstore", 0.2f, 5, true);
-  run.fixture = Fixture("AdScreenFixture", {{"action", "banner"}, {"delay", 1}});
+  // The main menu as shipped: it shows the in-game banner itself when it starts.
+  run.scene = "MainMenu";
   run.frames = 180;
   run.language = "En";
   GameShot s = Take("banner-playstore", run);
