@@ -114,3 +114,26 @@ TEST_F(AdsScreenshots, GooglePlaysBannerUnderTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// --store beats the services config: the whole run is the Cafebazaar build.
+TEST_F(AdsScreenshots, TheCommandLinesStoreBeatsTheConfigs) {
+  GameShotRun run;
+  run.services = ServicesConfigDir::AllNetworks("playstore", 0.2f, 5, true);
+  run.scene = "MainMenu";
+  run.frames = 60;
+  run.args = {"--store", "bazar"};
+  GameShot s = Take("store-bazar", run);
+  ASSERT_TRUE(s.report.is_object());
+  const json& ads = s.report["services"];
+  EXPECT_EQ(ads["store"], "bazar");
+  EXPECT_FALSE(ads["networks"]["A"]["loads"].get<int>() > 0);
+  EXPECT_GT(ads["networks"]["C"]["prepares"].get<int>(), 0);
+  EXPECT_FALSE(ads["networkBanner"]);
+  EXPECT_FALSE(ads["analyticsReady"]);
+  EXPECT_FALSE(ads["push"]);
+  EXPECT_EQ(s.log.find("POST_NOTIFICATIONS"), std::string::npos);
+}
+
+}  // namespace
