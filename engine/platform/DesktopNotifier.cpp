@@ -73,12 +73,12 @@ bool DesktopNotifier::Available(std::string& reason) {
   // before asking, or it would go on talking to a service that is no longer there.
   while (g_main_context_iteration(nullptr, FALSE)) {
   }
-  char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-  if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
+  char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+  if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
     // The library keeps its way to the service: after a service restarted, start it afresh.
     notify_uninit();
     initialised_ = false;
-    if (!Init(reason) || !notify_get_server_info(&name, &vendor, &version, &spec)) {
+    if (!Init(reason) || !notify_get_server_info(&name, &vendor, &version, &protocol)) {
       reason = "nothing answers on the session bus";
       return false;
     }
@@ -86,7 +86,7 @@ bool DesktopNotifier::Available(std::string& reason) {
   g_free(name);
   g_free(vendor);
   g_free(version);
-  g_free(spec);
+  g_free(protocol);
   return true;
 }
 
