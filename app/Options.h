@@ -20,6 +20,7 @@ struct Options {
   std::string levels;    // "A-B" for the campaign bot
   std::string skill = "default";
   bool watchAds = false;
+  bool continueRun = false;       // the survival bot takes the saved run
   bool untilInteractive = false;  // quit at the main menu's first interactive frame
   bool gl = false;                // headless: draw every frame with a GL context
   bool noShop = false;

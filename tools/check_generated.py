@@ -30,6 +30,8 @@ GENERATORS = [
     ["make_gun_icons.py"],
     ["make_character_icons.py"],
     ["make_shop.py"],
+    ["make_survival.py"],
+    ["make_survival_hud.py"],
     ["farsi.py", "--table"],
     ["make_avatars.py"],
     ["make_leaderboard.py"],
@@ -37,7 +39,8 @@ GENERATORS = [
 ]
 # Folders whose every file comes from a generator.
 OWNED = ["levels", "prefabs/enemies", "prefabs/vehicles", "prefabs/props",
-         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars"]
+         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars", "prefabs/survival",
+         "Audio/Survival", "materials/survival"]
 
 
 def files_under(root):

@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Writes stand-in scenes for the modes not built yet: assets/scenes/IslandMode.json and
-assets/scenes/SurvivalMode.json. Each shows the mode's backdrop colour, says the mode is on its
+"""Writes stand-in scenes for the modes not built yet: assets/scenes/IslandMode.json. Each shows the mode's backdrop colour, says the mode is on its
 way and offers the way back to the main menu (prefabs/ui/ModePlaceholder, from make_menu.py).
 A mode's own scene replaces its file here: drop that mode from MODES when it does. Run from
 anywhere; the output is committed (--out DIR writes elsewhere)."""
@@ -10,8 +9,6 @@ from content import arguments, write_objects
 MODES = {
     "IslandMode": ("placeholder_island", "The island mode is on its way", "materials/sky/LevelDay",
                    "#D9C58A"),
-    "SurvivalMode": ("placeholder_hunter", "The survival mode is on its way",
-                     "materials/sky/LevelHaze", "#5E6B4A"),
 }
 
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/CampaignBot.h"
+#include "app/autoplay/HunterBot.h"
 #include "app/autoplay/MenuBot.h"
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
@@ -137,9 +138,11 @@ int ShippedLevels() {
 
 bool Start(const Options& o) {
   if (o.autoplay.empty()) return true;
+  if (o.autoplay == "hunter") return StartHunter(o);
   if (o.autoplay == "menu") return StartMenuBot();
   if (o.autoplay != "campaign") {
-    engine::Log::Error("autoplay: unknown mode '" + o.autoplay + "' (known: campaign, menu)");
+    engine::Log::Error("autoplay: unknown mode '" + o.autoplay +
+                       "' (known: campaign, hunter, menu)");
     return false;
   }
   CampaignConfig config;

@@ -308,16 +308,19 @@ void MenuBot::Build() {
     return MenuUp() && m->hunterProgress >= 100 && m->islandProgress >= 100;
   });
   Record("main menu (every mode open)");
-  // The modes not built yet: their stand-ins, and the way back.
-  for (auto [button, scene, name] : {std::tuple{"HunterModeButton", "SurvivalMode", "survival"},
-                                     std::tuple{"IslandModeButton", "IslandMode", "island"}}) {
-    std::string sceneName = scene;
+  // The survival mode's first visit (its guide) and the stand-in of the mode not built yet, and
+  // the way back from each.
+  for (auto [button, scene, name, back] :
+       {std::tuple{"HunterModeButton", "SurvivalMode", "survival guide",
+                   "GuidPanel/Safe/BackButton"},
+        std::tuple{"IslandModeButton", "IslandMode", "island stand-in", "Safe/Box/BackButton"}}) {
+    std::string sceneName = scene, backPath = back;
     Tap(std::string(kMenu) + button);
-    WaitFor(std::string(name) + " stand-in", [sceneName] {
-      return SceneName() == sceneName && Reachable("Safe/Box/BackButton") != nullptr;
+    WaitFor(name, [sceneName, backPath] {
+      return SceneName() == sceneName && Reachable(backPath) != nullptr;
     });
-    Record(std::string(name) + " stand-in");
-    Tap("Safe/Box/BackButton");
+    Record(name);
+    Tap(backPath);
     WaitFor("the main menu again", MenuUp);
   }
   // The campaign, its settings inside the level, and home.

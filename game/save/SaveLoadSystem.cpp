@@ -113,6 +113,11 @@ void SaveLoadSystem::SaveData() {
 
 void SaveLoadSystem::ResetData() { Data->SetDataKeeper(game::DataKeeper{}); }
 
+std::string SaveLoadSystem::KeepRecordAside() {
+  engine::Settings::SetString(CORRUPT_KEY, engine::Settings::GetString(GAME_DATA_KEY));
+  return CORRUPT_KEY;
+}
+
 void SaveLoadSystem::OnApplicationFocus(bool focus) {
   if (focus) return;
   SaveData();

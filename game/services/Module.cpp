@@ -54,6 +54,7 @@ void InstallServices() {
   engine::Engine::AddHook(engine::Engine::Phase::Reset, [] {
     ads::ResetNetworks();
     PushService::Reset();
+    AnalyticsLog::Clear();
     ServicesConfig::ForgetShared();
     ForgetCommandLineStore();
   });

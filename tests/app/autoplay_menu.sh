@@ -19,7 +19,7 @@ screens = {s["name"]: s for s in bot["screens"]}
 want = ["main menu", "survival locked popup", "island locked popup", "settings",
         "settings, music off", "settings, sound off", "main menu (Farsi)", "settings (Farsi)",
         "main menu (English)", "more games", "rate popup (back key)",
-        "main menu (every mode open)", "survival stand-in", "island stand-in",
+        "main menu (every mode open)", "survival guide", "island stand-in",
         "campaign start menu", "in-game settings", "in-game settings, music off",
         "main menu (home)"]
 assert [s["name"] for s in bot["screens"]] == want, [s["name"] for s in bot["screens"]]
@@ -54,7 +54,8 @@ assert check("main menu (every mode open)", "islandProgress") >= 100
 assert "60/40" in screens["main menu (every mode open)"]["texts"]
 # The stand-ins say so and lead back; the level pauses under its settings and home runs again.
 assert "The island mode is on its way" in screens["island stand-in"]["texts"]
-assert screens["survival stand-in"]["scene"] == "SurvivalMode"
+assert screens["survival guide"]["scene"] == "SurvivalMode"
+assert "Protect the hostages" in screens["survival guide"]["texts"], screens["survival guide"]["texts"]
 assert check("in-game settings", "timeScale") == 0 and check("main menu (home)", "timeScale") == 1
 assert len(screens["more games"]["texts"]) >= 4, screens["more games"]["texts"]
 log = open(sys.argv[2]).read()

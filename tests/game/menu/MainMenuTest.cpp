@@ -124,7 +124,7 @@ TEST_F(MenuTest, AnOpenModeWithoutItsGameYetShowsItsStandInWithTheWayBack) {
 }
 
 TEST_F(MenuTest, TheBackKeyLeadsHomeFromAStandIn) {
-  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("SurvivalMode"));
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("IslandMode"));
   RunFrames(2);
   engine::InputInjector::KeyDown(engine::Key::Escape);
   RunFrames(1);
