@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -25,6 +26,7 @@ long long RunHeadless(const Options& o) {
     // driver would otherwise queue frames nobody waits for and fall behind.
     if (o.gl && Renderer::IsReady()) Renderer::Finish();
     ++n;
+    StartupProbe::FrameDone(false);
   }
   if (draw && Renderer::IsReady()) {
     if (!o.screenshotFile.empty()) Screenshot::Write(o.screenshotFile);

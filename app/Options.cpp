@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/OptionChecks.h"
 #include "app/autoplay/Autoplay.h"
 
 namespace app {
@@ -9,13 +10,19 @@ namespace app {
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Ironpost"};
   cli.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
-  cli.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", o.frames, "Quit after N frames (0, the default: run until quit)")
+      ->check(WholeNumber(0));
   auto* sceneOpt = cli.add_option("--scene", o.scene, "Start scene (default Loading)");
   uint64_t seed = 0;
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");
+  auto* seedOpt =
+      cli.add_option("--seed", seed, "Seed of the random numbers")->check(UnsignedWholeNumber());
   cli.add_option("--data-dir", o.dataDir, "Directory of the saved settings");
   cli.add_option("--assets", o.assetsDir, "Directory of the game's content");
   cli.add_option("--log", o.logFile, "Append log lines to FILE");
+  cli.add_option("--log-level", o.logLevel,
+                 "Lowest level of the lines shown and logged: error, warning, info (default) or "
+                 "debug")
+      ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
   cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
   cli.add_option("--autoplay", o.autoplay,
@@ -39,8 +46,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
          "--store", o.store,
          "Store build to run as: playstore, myket or bazar (default: the services config's)")
       ->check(CLI::IsMember({"playstore", "myket", "bazar"}));
-  cli.add_option("--width", o.width, "Window width")->check(CLI::PositiveNumber);
-  cli.add_option("--height", o.height, "Window height")->check(CLI::PositiveNumber);
+  cli.add_option("--width", o.width, "Window width")->check(WholeNumber(1, 16384));
+  cli.add_option("--height", o.height, "Window height")->check(WholeNumber(1, 16384));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -14,6 +14,7 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string logFile;
+  std::string logLevel = "info";  // error, warning, info or debug
   std::string reportFile;
   std::string screenshotFile;
   std::string autoplay;  // bot mode, "" for a person at the controls

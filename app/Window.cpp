@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ long long RunWindowed(const Options& o) {
     Engine::Frame(Window::deltaSeconds());
     ++n;
     Window::Present();
+    StartupProbe::FrameDone(true);
   }
   if (!o.screenshotFile.empty()) Screenshot::Write(o.screenshotFile);
   // F11 switches too: the window's last state is the one the next start opens in.

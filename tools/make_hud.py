@@ -7,6 +7,9 @@ player) and the toast template assets/Message.json (the long-lived services' tem
 tools/make_services.py). Run from anywhere; the
 output is committed (--out DIR writes elsewhere). Layout units are the canvas's (1920x1080 reference); everything a player
 reads or touches sits inside the safe area."""
+import sys
+
+import hud_captions
 from content import (AppStores, FillMethod, FitMode, GridConstraint, HorizontalWrap, ImageType,
                      Origin360, ParticleShape, SimulationSpace, StopAction, TextAnchor, arguments,
                      ref, write_objects)
@@ -264,9 +267,9 @@ def level_hud():
         slots.append({"icon": ref(icon, "Image"), "selectedObj": ref(selected),
                       "item": ref(slot), "index": i})
 
-    # The first-level guide, in the sky under the time stars, clear of the enemies and the
-    # player.
-    guide = panel(d, "GuidePanel", hud, at((0.5, 1), (0, -252), (900, 110)), active=False,
+    # The first-level guide stays up all level: bottom left, on the ground before the player's
+    # feet, clear of the enemies, the player and the bar over him, the counters and the guns.
+    guide = panel(d, "GuidePanel", hud, at((0, 0), (40, 40), (760, 104)), active=False,
                   raycast=False)
     guide_text = d.add("GuideText", guide, stretch(inset=(24, 8, 24, 8)),
                        [text("", 56, WHITE, MIDDLE_CENTER, font=None, best=True)])
@@ -505,6 +508,11 @@ def level_hud():
     d.objects[root - 1]["components"][2] = {"type": "UIManager", "fields": ui_fields}
     d.objects[root - 1]["components"].append(
         {"type": "ShopContent", "fields": {"shop": "prefabs/ui/Shop", "content": ref(shop_place)}})
+    # Panel titles and the supplies' names and effects (tools/hud_captions.py).
+    hud_captions.add(d, sys.modules[__name__], {
+        "supply_box": box, "hat": hat_button, "shield": shield_button, "coins": coin_card,
+        "video_box": vbox, "pause": pause, "win_box": wbox, "lose_box": lbox, "lose": lose,
+        "levels_box": lbox2})
     for o in d.objects:
         o["components"] = [c for c in o.get("components", []) if c]
         if not o["components"]:

@@ -162,6 +162,13 @@ bool Start(const Options& o) {
       engine::Log::Error("autoplay: " + error);
       return false;
     }
+    // A level past the last would load the campaign's fallback level and score it wrongly.
+    int shipped = ShippedLevels();
+    if (config.lastLevel > shipped) {
+      engine::Log::Error("autoplay: levels " + o.levels + " go past the campaign's last level, " +
+                         std::to_string(shipped));
+      return false;
+    }
   }
   // Lives to the end of the process: the report is written after the last frame.
   static std::unique_ptr<CampaignBot> bot;

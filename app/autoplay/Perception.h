@@ -26,12 +26,12 @@ struct TargetSight {
 struct ButtonSight {
   std::string role;  // what it does for the bot: "play", "hat", "winContinue", ...
   engine::ui::Rect rect;
-  bool usable = false;       // interactable
-  bool tappable = false;     // its centre shows the button itself, not something on top of it
-  std::string argument;      // which one of a row of them ("2": the third gun of the shop)
-  std::string picture;       // the picture on it (its "Icon"), by resource path
-  std::string label;         // the first text written on it ("50" on the hat's card)
-  bool highlighted = false;  // its selection frame ("Selected") shows
+  bool usable = false;        // interactable
+  bool tappable = false;      // its centre shows the button itself, not something on top of it
+  std::string argument = {};  // which one of a row of them ("2": the third gun of the shop)
+  std::string picture = {};   // the picture on it (its "Icon"), by resource path
+  std::string label = {};     // the first text written on it ("50" on the hat's card)
+  bool highlighted = false;   // its selection frame ("Selected") shows
 };
 
 // One look at the screen.

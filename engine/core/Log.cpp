@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -14,6 +15,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool console = true;
+  LogLevel threshold = LogLevel::Info;
   std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &fclose};
 };
 LogState& State() {
@@ -26,12 +28,15 @@ const char* Prefix(LogLevel l) {
       return "[warn] ";
     case LogLevel::Error:
       return "[error] ";
+    case LogLevel::Debug:
+      return "[debug] ";
     default:
       return "";
   }
 }
 }  // namespace
 
+void Log::Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
@@ -40,8 +45,9 @@ void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
   std::string text(line);
   std::lock_guard lock(s.mutex);
-  if (s.console) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
-  if (s.file) {
+  bool shown = level >= s.threshold;
+  if (s.console && shown) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+  if (s.file && shown) {
     std::fprintf(s.file.get(), "%s%s\n", Prefix(level), text.c_str());
     std::fflush(s.file.get());
   }
@@ -65,6 +71,27 @@ void Log::RemoveSink(int id) {
 void Log::SetConsole(bool on) {
   std::lock_guard lock(State().mutex);
   State().console = on;
+}
+void Log::SetThreshold(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().threshold = level;
+}
+LogLevel Log::Threshold() {
+  std::lock_guard lock(State().mutex);
+  return State().threshold;
+}
+
+bool Log::ParseLevel(std::string_view name, LogLevel& out) {
+  static constexpr std::pair<std::string_view, LogLevel> kNames[] = {{"error", LogLevel::Error},
+                                                                     {"warning", LogLevel::Warning},
+                                                                     {"info", LogLevel::Info},
+                                                                     {"debug", LogLevel::Debug}};
+  for (auto& [n, l] : kNames)
+    if (n == name) {
+      out = l;
+      return true;
+    }
+  return false;
 }
 
 bool Log::OpenFile(const std::string& path) {

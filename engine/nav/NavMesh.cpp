@@ -617,9 +617,9 @@ bool NavMesh::BakeNow(bool explicitCall) {
   for (auto* a : w.agents)
     if (a && a->isActiveAndEnabled()) a->Join();
   w.bakeMs = elapsed();
-  Log::Info("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
-            " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
-            std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms");
+  Log::Debug("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
+             " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
+             std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms");
   return true;
 }
 

@@ -98,7 +98,7 @@ void SaveLoadSystem::LoadData() {
     }
   }
   loaded_ = true;
-  engine::Log::Info("Load Data: \n" + text);
+  engine::Log::Debug("Load Data: \n" + text);
 }
 
 void SaveLoadSystem::SaveData() {
@@ -108,7 +108,7 @@ void SaveLoadSystem::SaveData() {
     return;
   }
   engine::Settings::SetString(GAME_DATA_KEY, SerializeDataKeeper(Data->DataKeeper()));
-  engine::Log::Info("Save Data");
+  engine::Log::Debug("Save Data");
 }
 
 void SaveLoadSystem::ResetData() { Data->SetDataKeeper(game::DataKeeper{}); }

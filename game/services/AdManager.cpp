@@ -36,14 +36,14 @@ class AdManager::NetworkCListener : public ads::NetworkC::RewardedListener {
     Log::Warning("Network C rewarded ad error : " + message);
   }
   void OnRewardedAdLoaded(const std::string&) override {
-    Log::Info("Network C rewarded ad loaded");
+    Log::Debug("Network C rewarded ad loaded");
   }
   void OnRewardedAdClosed(const std::string& placementId, bool rewarded) override {
     if (rewarded) {
-      Log::Info("Network C rewarded ad watched to the end");
+      Log::Debug("Network C rewarded ad watched to the end");
       if (owner_) owner_->SetVideoReward();
     } else {
-      Log::Info("Network C rewarded ad closed without the reward");
+      Log::Debug("Network C rewarded ad closed without the reward");
     }
     // Ready for the next request.
     ads::NetworkC::Get().PrepareRewarded(placementId);
@@ -126,7 +126,7 @@ void AdManager::LoadNetworkARewarded() {
     rewardedAd.reset();
   }
   if (aLoading_) return;  // the answer on its way serves this request too
-  Log::Info("Loading the rewarded ad.");
+  Log::Debug("Loading the rewarded ad.");
   aLoading_ = true;
   int load = ++aLoad_;
   engine::Ref<AdManager> self = this;
@@ -143,7 +143,7 @@ void AdManager::LoadNetworkARewarded() {
                      (error ? error->ToString() : std::string("no ad")));
           return;
         }
-        Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+        Log::Debug("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
         self->rewardedAd = ad;
       });
 }
@@ -155,12 +155,12 @@ void AdManager::LoadNetworkABanner() {
       bannerView = std::make_unique<ads::BannerView>(config_.build.networkA.bannerUnitId,
                                                      ads::BannerView::AdSize::Banner(),
                                                      ads::BannerView::AdPosition::Bottom);
-    Log::Info("Loading banner ad.");
+    Log::Debug("Loading banner ad.");
     engine::Ref<AdManager> self = this;
     bannerView->OnBannerAdLoaded = [self] {
       if (!self || !self->bannerView) return;
-      Log::Info("Banner view loaded an ad with response : " +
-                self->bannerView->GetResponseInfo().ToString());
+      Log::Debug("Banner view loaded an ad with response : " +
+                 self->bannerView->GetResponseInfo().ToString());
       self->LiftCustomBanner();
     };
     bannerView->OnBannerAdLoadFailed = [](const ads::AdError& e) {
@@ -180,7 +180,7 @@ void AdManager::StartNetworkB() {
   ads::NetworkB::Get().Initialize(
       config_.build.networkB.appKey,
       {[self](const std::string& name) {
-         Log::Info(name + " Initialized Successfully");
+         Log::Debug(name + " Initialized Successfully");
          if (self) self->RequestNetworkBRewarded();
        },
        [](const std::string& error) { Log::Error("Network B failed to initialize: " + error); }});
@@ -192,7 +192,7 @@ void AdManager::RequestNetworkBRewarded() {
   bRequesting_ = true;
   engine::Ref<AdManager> self = this;
   b.RequestAd(config_.build.networkB.rewardedZoneId, {[self](const std::string& responseId) {
-                                                        Log::Info("on response " + responseId);
+                                                        Log::Debug("on response " + responseId);
                                                         if (!self) return;
                                                         self->bRequesting_ = false;
                                                         self->networkBRewardResponseId = responseId;
@@ -237,7 +237,7 @@ void AdManager::LoadRewardedAd(int rewardDiamond_, bool isRevive_) {
 
   if (rewardedAd && rewardedAd->CanShowAd()) {
     rewardedAd->OnAdFullScreenContentClosed = [self] {
-      Log::Info("Rewarded ad full screen content closed.");
+      Log::Debug("Rewarded ad full screen content closed.");
       if (self) self->LoadNetworkARewarded();  // ready for the next request
     };
     rewardedAd->OnAdFullScreenContentFailed = [self](const ads::AdError& e) {
@@ -254,15 +254,15 @@ void AdManager::LoadRewardedAd(int rewardDiamond_, bool isRevive_) {
     std::string responseId = networkBRewardResponseId;
     // The zone's identifier stays out of the log: the lines name the zone by its use.
     ads::NetworkB::Get().ShowAd(responseId,
-                                {[](const std::string&) { Log::Info("onOpenAd rewarded zone"); },
+                                {[](const std::string&) { Log::Debug("onOpenAd rewarded zone"); },
                                  [self](const std::string&) {
-                                   Log::Info("onReward rewarded zone");
+                                   Log::Debug("onReward rewarded zone");
                                    if (!self) return;
                                    self->SetVideoReward();
                                    self->networkBRewardResponseId.clear();
                                  },
                                  [self](const std::string&) {
-                                   Log::Info("onCloseAd rewarded zone");
+                                   Log::Debug("onCloseAd rewarded zone");
                                    if (!self) return;
                                    self->networkBRewardResponseId.clear();
                                    self->RequestNetworkBRewarded();

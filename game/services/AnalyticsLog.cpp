@@ -49,8 +49,8 @@ void AnalyticsLog::Send(const std::string& name, const std::string& parameterNam
   std::string path = FilePath();
   std::lock_guard lock(S().mutex);
   S().events.push_back({name, parameterName, value});
-  engine::Log::Info("Analytics event: " + name + " (" + parameterName + " = " +
-                    std::to_string(value) + ")");
+  engine::Log::Debug("Analytics event: " + name + " (" + parameterName + " = " +
+                     std::to_string(value) + ")");
   if (path.empty()) return;
   nlohmann::ordered_json line = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::system_clock::now().time_since_epoch())

@@ -17,7 +17,7 @@ PushState& S() {
 void PushService::Initialize(const std::string& appId) {
   S().started = true;
   S().appId = appId;
-  engine::Log::Info("Push service started");
+  engine::Log::Debug("Push service started");
 }
 
 bool PushService::initialized() { return S().started; }

@@ -64,7 +64,7 @@ void StartPlugin::BackgroundLoad() {
       // On the worker thread: only the flag, a log line and one event (all safe from there).
       [this](AnalyticsService::DependencyStatus status) {
         if (status == AnalyticsService::DependencyStatus::Available) {
-          Log::Info("Analytics is ready");
+          Log::Debug("Analytics is ready");
           // "Enter" goes first, before the open gate lets the main thread's events through.
           AnalyticsService::LogEvent("Enter", "Splash", 1);
           analyticsReady.store(true);

@@ -16,6 +16,7 @@ using engine::Platform;
 struct AddressCase {
   const char* url;
   bool web;
+  friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.url; }
 };
 class WebAddress : public testing::TestWithParam<AddressCase> {};
 

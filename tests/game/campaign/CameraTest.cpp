@@ -71,6 +71,7 @@ TEST_F(CameraTest, AHundredPixelDragInOneFrameTurnsTheAimFiveDegrees) {
 struct SensitivityCase {
   int stored;  // -1: absent
   float degrees;
+  friend void PrintTo(const SensitivityCase& c, std::ostream* os) { *os << "stored " << c.stored; }
 };
 class AimSensitivityTest : public CameraTest,
                            public testing::WithParamInterface<SensitivityCase> {};
@@ -103,6 +104,7 @@ struct ClampCase {
   LT type;
   float dx, dy;  // pixels in one frame
   float angleH, angleV;
+  friend void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClampTest : public CameraTest, public testing::WithParamInterface<ClampCase> {};
@@ -163,6 +165,7 @@ struct TurnCase {
   Dir direction;
   float rotate;
   Vec3 offset;  // from the follow anchor t = (0, 2.5, -4)
+  friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TurnTest : public CameraTest, public testing::WithParamInterface<TurnCase> {};
@@ -190,6 +193,7 @@ struct PlaceCase {
   const char* name;
   std::string turns;
   Vec3 follow, win, die;  // offsets from the player; NaN x: the camera keeps its place
+  friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlaceTest : public CameraTest, public testing::WithParamInterface<PlaceCase> {};

@@ -36,6 +36,7 @@ struct UnlockCase {
   int hunterProgress;
   int islandProgress;
   const char* medal;
+  friend void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MenuUnlock : public MenuTest, public testing::WithParamInterface<UnlockCase> {};
@@ -208,6 +209,7 @@ struct RateCase {
   std::string intentAction;
   std::string intentPackage;
   std::string opened;  // "" when nothing opens in the browser
+  friend void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MenuRate : public MenuTest, public testing::WithParamInterface<RateCase> {};
@@ -301,6 +303,7 @@ struct ReviewCase {
   int requests;
   int launches;
   bool opensPage;
+  friend void PrintTo(const ReviewCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MenuReview : public MenuTest, public testing::WithParamInterface<ReviewCase> {

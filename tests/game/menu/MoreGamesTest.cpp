@@ -125,6 +125,7 @@ struct BadList {
   const char* name;
   const char* text;  // nullptr: no file
   const char* logged;
+  friend void PrintTo(const BadList& c, std::ostream* os) { *os << c.name; }
 };
 class MoreGamesBadList : public MoreGamesTest, public testing::WithParamInterface<BadList> {};
 

@@ -33,6 +33,7 @@ class SceneLoaderTest : public testing_support::EngineTest {
 struct ExistCase {
   const char* name;
   bool exists;
+  friend void PrintTo(const ExistCase& c, std::ostream* os) { *os << c.name; }
 };
 class SceneExists : public SceneLoaderTest, public ::testing::WithParamInterface<ExistCase> {};
 

@@ -165,6 +165,7 @@ struct StoredCase {
   float set;
   int stored;
   float read;
+  friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << "set " << c.set; }
 };
 class AimOption : public MenuTest, public testing::WithParamInterface<StoredCase> {};
 

@@ -157,6 +157,9 @@ struct GradientCase {
   float angle;
   Vec2 point;  // in a 200 x 100 rectangle from (-100, -50)
   Color expected;
+  friend void PrintTo(const GradientCase& c, std::ostream* os) {
+    *os << c.angle << " degrees at (" << c.point.x << ", " << c.point.y << ")";
+  }
 };
 class GradientTest : public testing::TestWithParam<GradientCase> {};
 

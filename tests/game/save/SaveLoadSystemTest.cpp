@@ -149,6 +149,7 @@ struct LoadCase {
   int coin;
   bool music;
   size_t levels;
+  friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoadTableTest : public SaveTest, public testing::WithParamInterface<LoadCase> {};

@@ -137,7 +137,9 @@ TEST_P(AdTable, TheStoresSourcesServeInOrderAndOnlyAWatchedVideoPays) {
   EXPECT_EQ(A().loadsRequested(), loads + (shown == "A"));
   EXPECT_EQ(B().requests(), requests + (shown == "B"));
   EXPECT_EQ(C().prepares(), prepares + (shown == "C"));
-  if (shown == "B") EXPECT_TRUE(AdManager::instance->networkBRewardResponseId.empty());
+  if (shown == "B") {
+    EXPECT_TRUE(AdManager::instance->networkBRewardResponseId.empty());
+  }
 }
 
 std::vector<Row> Rows() {

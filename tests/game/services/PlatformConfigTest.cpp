@@ -19,6 +19,7 @@ struct SectionCase {
   const char* name;
   const char* text;
   const char* error;  // "" when it is read
+  friend void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
 };
 class ConfigSections : public testing::TestWithParam<SectionCase> {};
 

@@ -32,6 +32,7 @@ struct BadgeCase {
   int level;
   bool boss;
   bool car;
+  friend void PrintTo(const BadgeCase& c, std::ostream* os) { *os << "level " << c.level; }
 };
 class LevelBadges : public LevelItemTest, public testing::WithParamInterface<BadgeCase> {};
 

@@ -98,6 +98,7 @@ TEST_F(AudioManagerTest, ALaterManagerIsRemovedAndTheMusicPlaysOnAcrossScenes) {
 struct MusicCase {
   game::GameLevelData::LevelType type;
   const char* clip;
+  friend void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.clip; }
 };
 
 class LevelMusicTest : public AudioManagerTest, public testing::WithParamInterface<MusicCase> {};
