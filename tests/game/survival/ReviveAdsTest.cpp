@@ -4,28 +4,13 @@
 // filled: the run stays over with the offer still up, nothing counted.
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "game/services/AdManager.h"
-#include "game/services/AnalyticsLog.h"
-#include "game/services/ads/AdVideo.h"
 #include "tests/game/survival/SurvivalFixture.h"
+#include "tests/support/ReviveVideo.h"
 
 namespace survival_test {
 namespace {
 
-using game::AdManager;
-
-enum class Outcome { watched, closedEarly, noFill };
-
-struct ReviveCase {
-  const char* store;
-  const char* network;  // the one that serves it
-  Outcome outcome;
-};
-
-std::string Name(const ReviveCase& c) {
-  static const char* outcomes[] = {"Watched", "ClosedEarly", "NoFill"};
-  return std::string(c.store) + "_" + c.network + "_" + outcomes[static_cast<int>(c.outcome)];
-}
+using testing_support::ReviveCase;
 
 class ReviveAds : public SurvivalTest, public testing::WithParamInterface<ReviveCase> {
  protected:
@@ -37,19 +22,11 @@ class ReviveAds : public SurvivalTest, public testing::WithParamInterface<Revive
     engine::InputInjector::PointerUp(p);
     RunSeconds(0.3f);
   }
-  int VideoEvents() {
-    int n = 0;
-    for (auto& e : game::AnalyticsLog::Events()) n += e.name == "show-reward-ad-for-diamond";
-    return n;
-  }
 };
 
 TEST_P(ReviveAds, TheContinueVideoRevivesOnlyWhenWatched) {
   const ReviveCase& c = GetParam();
-  auto config = testing_support::ServicesConfigDir::AllNetworks(c.store);
-  if (c.outcome == Outcome::noFill) config["ads"]["rewarded"]["fill"] = false;
-  if (std::string(c.network) == "B") config["ads"]["networkA"]["fillRate"] = 0;
-  services->Write(config);
+  services->Write(testing_support::ReviveConfig(c));
   SeenGuide();
   LoadScene();
   StartNewGame();
@@ -60,40 +37,20 @@ TEST_P(ReviveAds, TheContinueVideoRevivesOnlyWhenWatched) {
   ASSERT_TRUE(Shown(ui().continueButton));
 
   Tap(ui().continueButton.get());
-  ASSERT_TRUE(AdManager::instance);
-  EXPECT_TRUE(AdManager::instance->isRevive);
-  if (c.outcome == Outcome::noFill) {
-    EXPECT_FALSE(AdManager::VideoShowing());
-    EXPECT_EQ(bool(engine::Object::Find("Message")), std::string(c.store) != "bazar");
-  } else {
-    ASSERT_TRUE(AdManager::VideoShowing());
-    EXPECT_EQ(game::ads::AdVideo::Network(), c.network);
-    if (c.outcome == Outcome::closedEarly) {
-      RunSeconds(0.3f);
-      Tap(AdManager::VideoCloseButton());
-    } else {
-      RunSeconds(1.1f);
-    }
-    EXPECT_FALSE(AdManager::VideoShowing());
-  }
+  testing_support::PlayReviveVideo(
+      c, [this](engine::Object* o) { Tap(o); }, [this](float s) { RunSeconds(s); });
   RunFrames(2);
-  bool revived = c.outcome == Outcome::watched;
+  bool revived = c.revives();
   EXPECT_EQ(gm().IsOver(), !revived);
   EXPECT_EQ(Shown(ui().gameOverPanel), !revived);
   EXPECT_EQ(Shown(ui().continueButton), !revived);  // still offered after a miss
-  EXPECT_EQ(VideoEvents(), revived ? 1 : 0);
+  EXPECT_EQ(testing_support::RewardEvents(), revived ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ReviveAds,
-                         testing::Values(ReviveCase{"playstore", "A", Outcome::watched},
-                                         ReviveCase{"playstore", "B", Outcome::closedEarly},
-                                         ReviveCase{"playstore", "A", Outcome::noFill},
-                                         ReviveCase{"myket", "B", Outcome::watched},
-                                         ReviveCase{"myket", "A", Outcome::noFill},
-                                         ReviveCase{"bazar", "C", Outcome::watched},
-                                         ReviveCase{"bazar", "C", Outcome::closedEarly},
-                                         ReviveCase{"bazar", "C", Outcome::noFill}),
-                         [](const auto& info) { return Name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, ReviveAds, testing::ValuesIn(testing_support::ReviveCases()),
+                         [](const auto& info) {
+                           return testing_support::ReviveCaseName(info.param);
+                         });
 
 }  // namespace
 }  // namespace survival_test
