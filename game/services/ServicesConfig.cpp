@@ -268,7 +268,9 @@ ServicesConfig ServicesConfig::Load() {
     ss << in.rdbuf();
     std::string error;
     c.build.fileState = StoreBuildConfig::FileState::unusable;
-    if (!in.good() && !in.eof())
+    // A folder where the file belongs opens but reads as nothing: not malformed, unreadable.
+    std::error_code ec;
+    if ((!in.good() && !in.eof()) || !std::filesystem::is_regular_file(path, ec))
       engine::Log::Warning("Services config " + path + " cannot be read; using defaults");
     else if (!FromText(ss.str(), c, error))
       engine::Log::Warning("Services config " + path + " is malformed (" + error +
