@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/ads/AdVideo.h"
@@ -58,6 +60,19 @@ inline int RewardEvents() {
   int n = 0;
   for (auto& e : game::AnalyticsLog::Events()) n += e.name == "show-reward-ad-for-diamond";
   return n;
+}
+
+// A finger's press and release on a shown screen object, and `run`'s seconds for the button's
+// release to play.
+inline void TapShown(const engine::Object* o, const std::function<void(float)>& run) {
+  ASSERT_TRUE(o && o->activeInHierarchy()) << (o ? o->name : "null") << " is not on screen";
+  auto* rt = o->GetComponent<engine::ui::RectTransform>();
+  ASSERT_TRUE(rt) << o->name << " has no screen rectangle";
+  engine::Vec2 p = rt->screenRect().center();
+  engine::InputInjector::PointerDown(p);
+  run(1.0f / 60);
+  engine::InputInjector::PointerUp(p);
+  run(0.3f);
 }
 
 // Right after the revive button: the request is a revive, and the case's network plays it to the

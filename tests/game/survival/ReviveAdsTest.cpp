@@ -2,8 +2,6 @@
 // continue button asks the ad manager (0 coins, a revive); the video's reward reaches the
 // survival controller through the mode hub. Watched: the run goes on; closed early or not
 // filled: the run stays over with the offer still up, nothing counted.
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "tests/game/survival/SurvivalFixture.h"
 #include "tests/support/ReviveVideo.h"
 
@@ -14,13 +12,8 @@ using testing_support::ReviveCase;
 
 class ReviveAds : public SurvivalTest, public testing::WithParamInterface<ReviveCase> {
  protected:
-  void Tap(const engine::Object* o) {
-    ASSERT_TRUE(Shown(o)) << (o ? o->name : "null") << " is not on screen";
-    engine::Vec2 p = o->GetComponent<engine::ui::RectTransform>()->screenRect().center();
-    engine::InputInjector::PointerDown(p);
-    RunFrames(1);
-    engine::InputInjector::PointerUp(p);
-    RunSeconds(0.3f);
+  std::function<void(float)> Run() {
+    return [this](float t) { RunSeconds(t); };
   }
 };
 
@@ -36,9 +29,9 @@ TEST_P(ReviveAds, TheContinueVideoRevivesOnlyWhenWatched) {
   ASSERT_TRUE(gm().IsOver());
   ASSERT_TRUE(Shown(ui().continueButton));
 
-  Tap(ui().continueButton.get());
+  testing_support::TapShown(ui().continueButton.get(), Run());
   testing_support::PlayReviveVideo(
-      c, [this](engine::Object* o) { Tap(o); }, [this](float s) { RunSeconds(s); });
+      c, [this](engine::Object* o) { testing_support::TapShown(o, Run()); }, Run());
   RunFrames(2);
   bool revived = c.revives();
   EXPECT_EQ(gm().IsOver(), !revived);
