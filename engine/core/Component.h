@@ -4,6 +4,7 @@
 // none.
 #include <cstddef>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -59,6 +60,19 @@ class Component : public Lifetime {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
+  // Which per-frame hooks a component type overrides; the engine calls only those, so the many
+  // components that have none (meshes, colliders, markers) cost the frame nothing.
+  enum FrameHook : unsigned char { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+  template <class T>
+  static constexpr unsigned char FrameHooksOf() {
+    using Hook = void (Component::*)();
+    unsigned char h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) h |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) h |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) h |= kFixedUpdate;
+    return h;
+  }
+
  private:
   friend class Object;
   friend class Scene;
@@ -69,7 +83,10 @@ class Component : public Lifetime {
   bool started_ = false;
   bool destroying_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable owed
+  unsigned char frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;
   size_t slot_ = static_cast<size_t>(-1);
+  size_t tickSlot_ = static_cast<size_t>(-1);   // in the engine's list of per-frame components
+  size_t startSlot_ = static_cast<size_t>(-1);  // in its list of those still to Start
 };
 
 }  // namespace engine

@@ -23,12 +23,17 @@ struct World {
   std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   std::vector<Component*> components;  // creation order; null slots compacted at frame end
   size_t nullSlots = 0;
+  // The components with a per-frame hook, in creation order (null slots as above).
+  std::vector<Component*> ticking;
+  size_t nullTickSlots = 0;
   std::vector<PendingDestroy> pendingObjects;
   std::vector<std::pair<Component*, Life>> pendingComponents;
   std::map<int, std::pair<Engine::Phase, std::function<void()>>> hooks;
   int nextHook = 1;
   double fixedAccumulator = 0;
-  bool componentsDirty = false;  // some component may still need Start
+  // The components still to Start, in creation order (null slots as above): a component on an
+  // inactive object waits here without costing every frame a scan of all.
+  std::vector<Component*> unstarted;
 };
 
 World& W() {
@@ -76,7 +81,12 @@ const std::vector<Component*>& Engine::AllComponents() { return W().components; 
 void Engine::Register(Component* c) {
   c->slot_ = W().components.size();
   W().components.push_back(c);
-  W().componentsDirty = true;
+  if (c->frameHooks_) {
+    c->tickSlot_ = W().ticking.size();
+    W().ticking.push_back(c);
+  }
+  c->startSlot_ = W().unstarted.size();
+  W().unstarted.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -86,6 +96,16 @@ void Engine::Unregister(Component* c) {
     ++W().nullSlots;
   }
   c->slot_ = static_cast<size_t>(-1);
+  auto& ticking = W().ticking;
+  if (c->tickSlot_ < ticking.size() && ticking[c->tickSlot_] == c) {
+    ticking[c->tickSlot_] = nullptr;
+    ++W().nullTickSlots;
+  }
+  c->tickSlot_ = static_cast<size_t>(-1);
+  auto& unstarted = W().unstarted;
+  if (c->startSlot_ < unstarted.size() && unstarted[c->startSlot_] == c)
+    unstarted[c->startSlot_] = nullptr;
+  c->startSlot_ = static_cast<size_t>(-1);
 }
 
 void Engine::QueueDestroy(Object* o, double atTime) {
@@ -96,22 +116,31 @@ void Engine::QueueDestroy(Object* o, double atTime) {
 void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
 
 void Engine::RunStarts() {
-  if (!W().componentsDirty) return;
-  W().componentsDirty = false;
-  auto& list = W().components;
-  bool waiting = false;
+  auto& list = W().unstarted;
   // Index loop: Start may add components, which start in this pass too.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c || c->started_) continue;
+    if (!c) continue;
+    if (c->started_) {
+      list[i] = nullptr;
+      continue;
+    }
     if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      list[i] = nullptr;
+      c->startSlot_ = static_cast<size_t>(-1);
       c->Start();
-    } else {
-      waiting = true;
     }
   }
-  if (waiting || W().componentsDirty) W().componentsDirty = true;
+  // Those still waiting (inactive, disabled) keep their order.
+  size_t j = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    c->startSlot_ = j;
+    list[j++] = c;
+  }
+  list.resize(j);
 }
 
 void Engine::RunFixedSteps() {
@@ -121,12 +150,14 @@ void Engine::RunFixedSteps() {
   while (w.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime && steps < kMaxFixedSteps) {
     w.fixedAccumulator -= Time::fixedDeltaTime;
     ++steps;
-    auto& list = w.components;
+    auto& list = w.ticking;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = list[i];
       // Like Update: an object marked for destruction gets no more steps.
-      if (c && c->started_ && c->isActiveAndEnabled() && !c->object_->destroying_) c->FixedUpdate();
+      if (c && (c->frameHooks_ & Component::kFixedUpdate) && c->started_ &&
+          c->isActiveAndEnabled() && !c->object_->destroying_)
+        c->FixedUpdate();
     }
     RunHooks(Phase::Physics);
   }
@@ -134,11 +165,12 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdate(bool late) {
-  auto& list = W().components;
+  auto& list = W().ticking;
   size_t n = list.size();  // components added during the pass wait for their Start
+  const unsigned char hook = late ? Component::kLateUpdate : Component::kUpdate;
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c || !c->started_ || !c->enabled_ || c->destroying_) continue;
+    if (!c || !(c->frameHooks_ & hook) || !c->started_ || !c->enabled_ || c->destroying_) continue;
     if (!c->object_->activeInHierarchy() || c->object_->destroying_) continue;
     if (late)
       c->LateUpdate();
@@ -173,16 +205,28 @@ void Engine::EndOfFrame() {
 
 void Engine::Compact() {
   auto& w = W();
-  if (w.nullSlots == 0) return;
-  size_t j = 0;
-  for (size_t i = 0; i < w.components.size(); ++i) {
-    Component* c = w.components[i];
-    if (!c) continue;
-    c->slot_ = j;
-    w.components[j++] = c;
+  if (w.nullSlots > 0) {
+    size_t j = 0;
+    for (size_t i = 0; i < w.components.size(); ++i) {
+      Component* c = w.components[i];
+      if (!c) continue;
+      c->slot_ = j;
+      w.components[j++] = c;
+    }
+    w.components.resize(j);
+    w.nullSlots = 0;
   }
-  w.components.resize(j);
-  w.nullSlots = 0;
+  if (w.nullTickSlots > 0) {
+    size_t j = 0;
+    for (size_t i = 0; i < w.ticking.size(); ++i) {
+      Component* c = w.ticking[i];
+      if (!c) continue;
+      c->tickSlot_ = j;
+      w.ticking[j++] = c;
+    }
+    w.ticking.resize(j);
+    w.nullTickSlots = 0;
+  }
 }
 
 void Engine::Frame(float realDelta) {

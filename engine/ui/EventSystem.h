@@ -107,6 +107,8 @@ class EventSystem {
   static std::vector<RaycastResult> RaycastAll(Vec2 screen);
   // The top-most one's object, or null.
   static Object* RaycastTop(Vec2 screen);
+  // RaycastTop for each point, laying out once.
+  static std::vector<Object*> RaycastTops(const std::vector<Vec2>& screens);
   // Pixels a pointer must move before a drag begins.
   static inline float pixelDragThreshold = 10;
   // The frame's pass: run by the Input phase after the latch.
