@@ -36,7 +36,7 @@ class ReviveAds : public IslandTest, public testing::WithParamInterface<ReviveCa
 
 TEST_P(ReviveAds, TheReviveVideoRevivesOnlyWhenWatched) {
   const ReviveCase& c = GetParam();
-  RunSeconds(0.5f);  // the networks' first answers are in
+  RunSeconds(0.5f);                     // the networks' first answers are in
   gm().PlayerDamage(gm().playerMaxHp);  // health to 0: the next hit ends the run
   gm().PlayerDamage(1);
   RunFrames(1);
