@@ -6,20 +6,22 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make fuzz` (FUZZ_SECONDS=600 for a longer hunt).
 FUZZ_SECONDS ?= 60
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 ARGS ?=
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri \
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libssl-dev libfreetype-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core \
-  libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
+  libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb \
+  libnotify-dev libglib2.0-dev dbus-daemon
 
 # Only `make fuzz` needs these (clang and its libFuzzer runtime).
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps configure build play test test-asan fuzz bench clean format leaderboard-service
+.PHONY: deps fuzz-deps configure build play test test-asan test-tsan fuzz bench clean format leaderboard-service
 
 define install_missing
 	@missing=""; for p in $(1); do \
@@ -67,6 +69,14 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
 
+# The start-up services hand work to the worker thread: their tests (CTest label "startup") run
+# under ThreadSanitizer, which fails the run on any data race.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DIRONPOST_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_startup
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest -L startup --output-on-failure -j $(JOBS) --timeout 600
+
 # Each target runs FUZZ_SECONDS from the seeds in fuzz/corpus/<target> (what it finds grows
 # $(FUZZ_BUILD)/corpus/<target>); a crash stops it and leaves the input in
 # $(FUZZ_BUILD)/artifacts: commit that file to fuzz/regressions/<target> once fixed, and the
@@ -93,4 +103,4 @@ format:
 	find engine game app tests bench tools fuzz -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

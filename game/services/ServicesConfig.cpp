@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -175,6 +176,7 @@ bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std:
       !u.Text("myketPage", c.update.myketPage, true) ||
       !u.Text("bazarPage", c.update.bazarPage, true))
     return false;
+  if (!ReadStoreBuild(j, c, error)) return false;
   out = c;
   return true;
 }
@@ -236,6 +238,7 @@ void ServicesConfig::ApplyEnvironment() {
     else
       engine::Log::Warning(std::string(name) + " must be a whole number from 1 to 999999; ignored");
   }
+  ApplyStoreBuildEnvironment(*this);
 }
 
 void ServicesConfig::ReadTokenFiles() {
@@ -266,20 +269,40 @@ ServicesConfig ServicesConfig::Load() {
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
     engine::Log::Warning("Services config " + path + " cannot be reached (" + ec.message() +
                          "); using defaults");
+    // Its one line is said: the ad manager need not say "no config" as well.
+    c.build.fileState = StoreBuildConfig::FileState::unusable;
   } else if (std::filesystem::exists(status)) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     if (in) ss << in.rdbuf();
     std::string error;
-    if (!in || (!in.good() && !in.eof()))
+    c.build.fileState = StoreBuildConfig::FileState::unusable;
+    // A folder where the file belongs opens but reads as nothing: not malformed, unreadable.
+    if (!in || (!in.good() && !in.eof()) || !std::filesystem::is_regular_file(status))
       engine::Log::Warning("Services config " + path + " cannot be read; using defaults");
     else if (!FromText(ss.str(), c, error))
       engine::Log::Warning("Services config " + path + " is malformed (" + error +
                            "); using defaults");
+    else
+      c.build.fileState = StoreBuildConfig::FileState::read;
   }
   c.ApplyEnvironment();
   c.ReadTokenFiles();
   return c;
 }
+
+namespace {
+std::optional<ServicesConfig> g_shared;
+}
+
+const ServicesConfig& ServicesConfig::Shared() {
+  if (!g_shared) {
+    g_shared = Load();
+    ApplyCommandLineStore(*g_shared);
+  }
+  return *g_shared;
+}
+
+void ServicesConfig::ForgetShared() { g_shared.reset(); }
 
 }  // namespace game
