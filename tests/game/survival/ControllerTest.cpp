@@ -277,6 +277,7 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
        "zombie count"},
       {"damage past the pool", [](game::GameData& g) { g.SetHealth(25); }, "damage"},
   };
+  std::vector<std::string> refused;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SeenGuide();
@@ -296,6 +297,7 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
     c.spoil(g);
     game::SaveLoadSystem::Instance()->SaveData();
     std::string bad = Stored();
+    refused.push_back(bad);
     log.Clear();
     LoadScene();
     EXPECT_TRUE(Shown(ui().startPanel));
@@ -315,6 +317,13 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
     StartNewGame();
     EXPECT_EQ(gm().hostagePoint.size(), 1u);
   }
+  // More refused runs than slots: the same bound as unreadable records, the oldest gone and
+  // the newest in the last slot.
+  const int kept = game::SaveLoadSystem::kCorruptKept;
+  ASSERT_GT(static_cast<int>(refused.size()), kept);
+  EXPECT_EQ(SlotHolding(refused.back()), game::SaveLoadSystem::CorruptKey(kept));
+  EXPECT_EQ(SlotHolding(refused.front()), "");
+  EXPECT_FALSE(engine::Settings::HasKey(game::SaveLoadSystem::CorruptKey(kept + 1)));
 }
 
 TEST_F(SurvivalTest, AStoredRecordThatDoesNotReadStartsAfreshAndIsKeptAside) {
