@@ -9,38 +9,24 @@ and no unlocked level; a level the game unlocked by a win must have that win's s
 usage: crash_safety.py IRONPOST [--kills N] [--min-kills N] [--budget SECONDS] [--seed N]
 The run stops at N kills or when the budget is spent, and fails with fewer than --min-kills.
 """
-import argparse
-import json
 import os
 import random
 import re
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
+
+import killed_store
 
 LEVELS = 30
 
 
 def read_store(path):
     """(integrity, record, last_level) of the store as the next run will find it."""
-    db = sqlite3.connect(path, timeout=5)
-    try:
-        integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
-        rows = dict(db.execute("SELECT key, value FROM settings").fetchall())
-    finally:
-        db.close()
-    text = rows.get("GameData")
-    record = None
-    if text is not None:
-        if not isinstance(text, str):
-            raise AssertionError("GameData is stored as %s, not text" % type(text).__name__)
-        record = json.loads(text)
-        if not isinstance(record, dict):
-            raise AssertionError("GameData is not a JSON object")
+    integrity, rows, record = killed_store.read_store(path)
     last = rows.get("LastLevel", 0)
     if not isinstance(last, int):
         raise AssertionError("LastLevel is stored as %r" % (last,))
@@ -64,13 +50,7 @@ def wait_for(pred, proc, limit):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("bin")
-    ap.add_argument("--kills", type=int, default=300)
-    ap.add_argument("--min-kills", type=int, default=40)
-    ap.add_argument("--budget", type=float, default=150.0)
-    ap.add_argument("--seed", type=int, default=1)
-    args = ap.parse_args()
+    args = killed_store.parse_args(kills=300, min_kills=40, budget=150.0)
     rng = random.Random(args.seed)
 
     work = tempfile.mkdtemp(prefix="ironpost-crash-")
