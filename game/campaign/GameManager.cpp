@@ -474,6 +474,11 @@ void GameManager::NextLevel() { engine::SceneManager::LoadScene("LevelMode"); }
 
 void GameManager::CamShake() { CamShakeIE(0.5f, 0.2f); }
 
+void GameManager::BlastSound() {
+  if (AudioManager* audio = AudioManager::instance.get(); audio && audio->bombAudio)
+    audio->bombAudio->Play();
+}
+
 hub::ModeHub::Phase GameManager::CurrentPhase() const {
   switch (currentGameState) {
     case GAME_STATE::WIN:
