@@ -270,9 +270,9 @@ void CampaignBot::CountShotsAndHits(game::GameManager& gm) {
   std::vector<std::pair<engine::Ref<game::BaseHealth>, float>> seen;
   for (game::BaseHealth* h : engine::Object::FindObjectsOfType<game::BaseHealth>(true)) {
     float hp;
-    if (auto* e = dynamic_cast<game::EnemyHealth*>(h))
+    if (auto* e = engine::ComponentCast<game::EnemyHealth>(h))
       hp = e->health;
-    else if (auto* car = dynamic_cast<game::CarHealth*>(h))
+    else if (auto* car = engine::ComponentCast<game::CarHealth>(h))
       hp = car->health;
     else
       continue;  // props and missiles are not what the score counts

@@ -54,8 +54,8 @@ namespace {
 
 // The click event of a control, if it has one content can bind.
 const std::vector<engine::ui::PersistentCall>* ClickCalls(engine::ui::Selectable* s) {
-  if (auto* m = dynamic_cast<game::MainButton*>(s)) return &m->m_OnClick.persistentCalls;
-  if (auto* b = dynamic_cast<engine::ui::Button*>(s)) return &b->onClick.persistentCalls;
+  if (auto* m = engine::ComponentCast<game::MainButton>(s)) return &m->m_OnClick.persistentCalls;
+  if (auto* b = engine::ComponentCast<engine::ui::Button>(s)) return &b->onClick.persistentCalls;
   return nullptr;
 }
 
@@ -90,7 +90,7 @@ bool Alive(game::EnemyBase* e) {
   auto* health = e->gameObject()->GetComponentInChildren<game::BaseHealth>();
   if (!health) return false;  // nothing to shoot at
   if (health->dead) return false;
-  if (auto* eh = dynamic_cast<game::EnemyHealth*>(health))
+  if (auto* eh = engine::ComponentCast<game::EnemyHealth>(health))
     if (eh->totalHealth > 0 && eh->health <= 0) return false;
   return true;
 }

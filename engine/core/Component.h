@@ -3,6 +3,7 @@
 // Start (once, before the first Update), FixedUpdate, Update, LateUpdate; inactive objects get
 // none.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -58,6 +59,11 @@ class Component : public Lifetime {
   // Engine bookkeeping.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // The class's slot in the type tables (engine/core/ComponentCast.h); kNoSlot until attached.
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  uint32_t typeSlot() const { return typeSlot_; }
+  // Attach order, for the engine's per-type lists.
+  uint64_t attachOrder() const { return attachOrder_; }
 
  private:
   friend class Object;
@@ -70,6 +76,8 @@ class Component : public Lifetime {
   bool destroying_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable owed
   size_t slot_ = static_cast<size_t>(-1);
+  uint32_t typeSlot_ = kNoSlot;
+  uint64_t attachOrder_ = 0;
 };
 
 }  // namespace engine

@@ -8,9 +8,18 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
+
+// The components of one asked type, in scene order (see Engine::ComponentsOfType).
+struct TypeList {
+  typeids::Asked* asked = nullptr;
+  std::vector<Component*> items;
+  bool sorted = true;
+  bool stale = false;  // rebuilt from every component at the next ask
+};
 
 struct PendingDestroy {
   Object* object;
@@ -29,6 +38,11 @@ struct World {
   int nextHook = 1;
   double fixedAccumulator = 0;
   bool componentsDirty = false;  // some component may still need Start
+  uint64_t nextAttach = 1;
+  uint64_t nextSceneOrder = 1;
+  std::vector<std::unique_ptr<TypeList>> typeLists;  // by asked id; null until asked
+  std::vector<TypeList*> tracked;                    // the asked ones
+  int bulk = 0;  // inside a whole scene's destruction: lists go stale instead
 };
 
 World& W() {
@@ -49,6 +63,38 @@ void RunHooks(Engine::Phase phase) {
 
 constexpr int kMaxFixedSteps = 8;
 
+// Scene order: the object's turn in its scene, then the component's within the object.
+bool Before(const Component* a, const Component* b) {
+  uint64_t oa = a->gameObject()->sceneOrder(), ob = b->gameObject()->sceneOrder();
+  if (oa != ob) return oa < ob;
+  return a->attachOrder() < b->attachOrder();
+}
+
+void Rebuild(TypeList& l) {
+  l.items.clear();
+  for (Component* c : W().components)
+    if (c && typeids::OffsetIn(*l.asked, c) != typeids::kNone) l.items.push_back(c);
+  std::sort(l.items.begin(), l.items.end(), Before);
+  l.sorted = true;
+  l.stale = false;
+}
+
+void EnsureSorted(TypeList& l) {
+  if (l.stale) {
+    Rebuild(l);
+  } else if (!l.sorted) {
+    std::sort(l.items.begin(), l.items.end(), Before);
+    l.sorted = true;
+  }
+}
+
+// Whole scenes go at once: their lists are rebuilt at the next ask rather than edited one
+// component at a time.
+struct BulkDestroy {
+  BulkDestroy() { ++W().bulk; }
+  ~BulkDestroy() { --W().bulk; }
+};
+
 }  // namespace
 
 int Engine::AddHook(Phase phase, std::function<void()> fn) {
@@ -68,15 +114,65 @@ void Engine::ReplaceActiveScene(Scene* fresh) {
   auto old = std::move(W().active);
   W().active.reset(fresh);
   // Pending destroys of the old scene's objects die with it.
+  BulkDestroy bulk;
   old->DestroyAllNow();
 }
 
 const std::vector<Component*>& Engine::AllComponents() { return W().components; }
 
+const std::vector<Component*>& Engine::ComponentsOfType(typeids::Asked& asked) {
+  auto& w = W();
+  size_t id = static_cast<size_t>(asked.id);
+  if (id >= w.typeLists.size()) w.typeLists.resize(id + 1);
+  auto& l = w.typeLists[id];
+  if (!l) {
+    l = std::make_unique<TypeList>();
+    l->asked = &asked;
+    l->stale = true;
+    w.tracked.push_back(l.get());
+  }
+  EnsureSorted(*l);
+  return l->items;
+}
+
+uint64_t Engine::NextSceneOrder() { return W().nextSceneOrder++; }
+
+void Engine::SceneOrderChanged() {
+  for (TypeList* l : W().tracked) l->sorted = false;
+}
+
+void Engine::TrackAttach(Component* c) {
+  for (TypeList* l : W().tracked) {
+    if (l->stale || typeids::OffsetIn(*l->asked, c) == typeids::kNone) continue;
+    if (l->sorted && !l->items.empty() && Before(c, l->items.back())) l->sorted = false;
+    l->items.push_back(c);
+  }
+}
+
+void Engine::TrackDetach(Component* c) {
+  for (TypeList* l : W().tracked) {
+    if (l->stale || typeids::OffsetIn(*l->asked, c) == typeids::kNone) continue;
+    if (W().bulk) {
+      l->stale = true;
+      continue;
+    }
+    EnsureSorted(*l);
+    auto it = std::lower_bound(l->items.begin(), l->items.end(), c, Before);
+    if (it != l->items.end() && *it == c)
+      l->items.erase(it);
+    else
+      l->stale = true;  // not where its order says: start again
+  }
+}
+
 void Engine::Register(Component* c) {
-  c->slot_ = W().components.size();
-  W().components.push_back(c);
-  W().componentsDirty = true;
+  auto& w = W();
+  c->slot_ = w.components.size();
+  c->attachOrder_ = w.nextAttach++;
+  c->typeSlot_ = TypeRegistry::SlotOf(typeid(*c));
+  w.components.push_back(c);
+  w.componentsDirty = true;
+  TrackAttach(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -84,6 +180,7 @@ void Engine::Unregister(Component* c) {
   if (c->slot_ < list.size() && list[c->slot_] == c) {
     list[c->slot_] = nullptr;
     ++W().nullSlots;
+    TrackDetach(c);
   }
   c->slot_ = static_cast<size_t>(-1);
 }
@@ -208,8 +305,11 @@ void Engine::Frame(float realDelta) {
 
 void Engine::Reset() {
   auto& w = W();
-  w.active->DestroyAllNow();
-  w.persistent->DestroyAllNow();
+  {
+    BulkDestroy bulk;
+    w.active->DestroyAllNow();
+    w.persistent->DestroyAllNow();
+  }
   w.active = std::make_unique<Scene>("Untitled", -1);
   w.pendingObjects.clear();
   w.pendingComponents.clear();

@@ -149,7 +149,7 @@ bool PhysicsWorld::Touching(Collider* a, Collider* b) {
   for (int i = 0; i < 2; ++i) {
     Collider* s = i ? b : a;
     Collider* other = i ? a : b;
-    if (auto* sphere = dynamic_cast<SphereCollider*>(s)) {
+    if (auto* sphere = ComponentCast<SphereCollider>(s)) {
       Vec3 c = static_cast<Collider*>(sphere)->pose().center;
       Vec3 q = other->ClosestPointWorld(c);
       float r = sphere->bounds().extents.x;

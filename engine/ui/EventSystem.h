@@ -131,7 +131,7 @@ bool EventSystem::Execute(Object* target, PointerEventData& e, void (H::*fn)(Poi
   if (!target || !target->IsAlive() || !target->activeInHierarchy()) return false;
   std::vector<H*> handlers;
   for (auto& c : target->components())
-    if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled()) handlers.push_back(h);
+    if (auto* h = ComponentCast<H>(c.get()); h && c->isActiveAndEnabled()) handlers.push_back(h);
   Life life = target->life();
   for (H* h : handlers) {
     if (!life->alive) break;
@@ -146,7 +146,7 @@ Object* EventSystem::GetEventHandler(Object* target) {
        o = o->transform.parent() ? o->transform.parent()->gameObject() : nullptr) {
     if (!o->activeInHierarchy()) continue;
     for (auto& c : o->components())
-      if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return o;
+      if (IsA<H>(c.get()) && c->isActiveAndEnabled()) return o;
   }
   return nullptr;
 }

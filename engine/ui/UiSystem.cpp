@@ -46,25 +46,25 @@ Parts Scan(Object* o, std::vector<Graphic*>* graphics) {
   for (auto& up : o->components()) {
     Component* c = up.get();
     if (!p.rt)
-      if (auto* x = dynamic_cast<RectTransform*>(c)) {
+      if (auto* x = ComponentCast<RectTransform>(c)) {
         p.rt = x;
         continue;
       }
-    if (auto* g = dynamic_cast<Graphic*>(c)) {
+    if (auto* g = ComponentCast<Graphic>(c)) {
       if (graphics) graphics->push_back(g);
       continue;
     }
-    if (auto* x = dynamic_cast<Canvas*>(c))
+    if (auto* x = ComponentCast<Canvas>(c))
       p.canvas = x;
-    else if (auto* x = dynamic_cast<CanvasGroup*>(c))
+    else if (auto* x = ComponentCast<CanvasGroup>(c))
       p.group = x;
-    else if (auto* x = dynamic_cast<RectMask2D*>(c))
+    else if (auto* x = ComponentCast<RectMask2D>(c))
       p.mask = x;
-    else if (auto* x = dynamic_cast<SafeAreaFitter*>(c))
+    else if (auto* x = ComponentCast<SafeAreaFitter>(c))
       p.safe = x;
-    else if (auto* x = dynamic_cast<ContentSizeFitter*>(c))
+    else if (auto* x = ComponentCast<ContentSizeFitter>(c))
       p.fitter = x;
-    else if (auto* x = dynamic_cast<LayoutGroup*>(c))
+    else if (auto* x = ComponentCast<LayoutGroup>(c))
       p.layout = x;
   }
   return p;
