@@ -688,7 +688,8 @@ bool CampaignBot::InDragZone(const Sight& s, Vec2 p) const {
   Vec2 size = s.screenSize;
   if (p.x < 0.40f * size.x || p.x > 0.92f * size.x || p.y < 0.12f * size.y || p.y > 0.82f * size.y)
     return false;
-  return engine::ui::EventSystem::RaycastTop(p) == nullptr;
+  // The eyes laid the screen out this frame, and nothing has changed it since.
+  return engine::ui::EventSystem::RaycastTopLaidOut(p) == nullptr;
 }
 
 Vec2 CampaignBot::GripSpot(const Sight& s, Vec2 towards) const {

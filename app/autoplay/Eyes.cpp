@@ -12,6 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
@@ -155,6 +156,7 @@ void Eyes::LookAtLevel(Sight& s) {
   Vec3 right = cam->transform().right();
   int mask = engine::Physics::DefaultRaycastLayers;
   if (player && player->shootController) mask = player->shootController->shotMask;
+  const engine::Transform* playerBody = player ? &player->gameObject()->transform : nullptr;
 
   for (game::EnemyBase* e : Object::FindObjectsOfType<game::EnemyBase>()) {
     if (!Alive(e)) continue;
@@ -177,21 +179,20 @@ void Eyes::LookAtLevel(Sight& s) {
       Vec3 to = p - eye;
       float dist = glm::length(to);
       t.inSight = true;
-      if (dist > 1e-3f) {
-        for (const auto& hit : engine::Physics::RaycastAll(eye, to / dist, dist + 0.5f, mask)) {
-          Object* ho = hit.gameObject();
-          if (!ho) continue;
-          if (player && ho->GetComponentInParent<game::Player>() == player) continue;
+      // One ray through the player's own body: the first thing past it is the enemy or not.
+      engine::RaycastHit hit;
+      if (dist > 1e-3f &&
+          engine::Physics::RaycastIgnoring(eye, to / dist, hit, dist + 0.5f, mask, playerBody))
+        if (Object* ho = hit.gameObject())
           t.inSight = ho->GetComponentInParent<game::EnemyBase>() == e;
-          break;
-        }
-      }
     }
     s.targets.push_back(t);
   }
 }
 
 void Eyes::LookAtButtons(Sight& s) {
+  // One layout for every control's tap test (and the bot's own tests this frame).
+  engine::ui::UiSystem::Layout();
   for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>()) {
     Object* o = sel->gameObject();
     std::string argument;
@@ -204,7 +205,7 @@ void Eyes::LookAtButtons(Sight& s) {
     b.argument = argument;
     b.rect = rt->screenRect();
     b.usable = sel->IsInteractable();
-    Object* top = engine::ui::EventSystem::RaycastTop(b.rect.center());
+    Object* top = engine::ui::EventSystem::RaycastTopLaidOut(b.rect.center());
     b.tappable = top && IsSelfOrBelow(top, o);
     if (engine::Transform* icon = o->transform.Find("Icon"))
       if (auto* img = icon->gameObject()->GetComponent<engine::ui::UiImage>())

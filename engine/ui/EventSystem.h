@@ -99,6 +99,9 @@ class EventSystem {
   static std::vector<RaycastResult> RaycastAll(Vec2 screen);
   // The top-most one's object, or null.
   static Object* RaycastTop(Vec2 screen);
+  // RaycastTop against the rectangles the last layout (UiSystem::Layout) left: for many
+  // queries in a row with nothing changed between them, after one layout.
+  static Object* RaycastTopLaidOut(Vec2 screen);
   // Pixels a pointer must move before a drag begins.
   static inline float pixelDragThreshold = 10;
   // The frame's pass: run by the Input phase after the latch.
