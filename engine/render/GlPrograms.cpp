@@ -108,10 +108,7 @@ SurfaceProgram* Programs::Surface(SurfaceVariant v) {
   }
   auto& a = *p;
   LOC(a, viewProj, "uViewProj");
-  LOC(a, model, "uModel");
-  LOC(a, normalMat, "uNormalMat");
   LOC(a, uvST, "uUvST");
-  LOC(a, color, "uColor");
   LOC(a, sunDir, "uSunDir");
   LOC(a, sunColor, "uSunColor");
   LOC(a, ambSky, "uAmbSky");

@@ -19,8 +19,8 @@ inline constexpr int kSurfaceVariants = 32;
 
 struct SurfaceProgram {
   GLuint id = 0;
-  GLint viewProj, model, normalMat, uvST, color, sunDir, sunColor, ambSky, ambEquator, ambGround,
-      pointCount, pointPos, pointColor, camPos, fog, fogColor;
+  GLint viewProj, uvST, sunDir, sunColor, ambSky, ambEquator, ambGround, pointCount, pointPos,
+      pointColor, camPos, fog, fogColor;
   unsigned long long view = 0;  // the view whose uniforms it holds
 };
 struct SkyProgram {

@@ -30,6 +30,16 @@ namespace {
 constexpr long long kEvictAfterFrames = 300;
 constexpr int kMaxPointLights = 4;
 
+// One object of an instanced surface draw: columns of its model matrix, of its normal matrix,
+// and its colour.
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+};
+constexpr GLuint kInstanceFirstAttrib = 3;
+constexpr GLuint kInstanceAttribs = 8;
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0;
   int count = 0;
@@ -69,6 +79,8 @@ struct State {
   gl::Programs programs;
   GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
   int skyIndices = 0;
+  GLuint instanceVbo = 0;
+  std::vector<Instance> instances;
   GLuint spriteVao = 0, spriteVbo = 0;
   size_t spriteCapacity = 0;  // vertices
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -182,6 +194,11 @@ const GpuMesh& MeshFor(const Mesh& m) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // Per instance: model matrix, normal matrix, colour (pointed at per draw).
+    for (GLuint a = kInstanceFirstAttrib; a < kInstanceFirstAttrib + kInstanceAttribs; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     g.version = m.version + 1;
   }
   if (g.version != m.version) {
@@ -282,6 +299,7 @@ void BuildSkyDome() {
 
 bool CreateBuffers() {
   BuildSkyDome();
+  glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.spriteVao);
   glGenBuffers(1, &s.spriteVbo);
   glBindVertexArray(s.spriteVao);
@@ -522,55 +540,93 @@ void Collect(const View& v, std::vector<DrawItem>& opaque, std::vector<DrawItem>
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
+// Points the instance attributes of the bound mesh at instance `first` of the uploaded ones.
+void PointInstances(size_t first) {
+  auto at = [first](size_t offset) {
+    return reinterpret_cast<void*>(first * sizeof(Instance) + offset);
+  };
+  const GLsizei stride = sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+  glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(Instance, color)));
+}
+
+// Items drawn together: one mesh, variant, texture and texture placement.
+bool SameDraw(const DrawItem& a, const DrawItem& b) {
+  const Material& ma = *a.material;
+  const Material& mb = *b.material;
+  return a.meshUid == b.meshUid && a.variant == b.variant &&
+         (&ma == &mb ||
+          (ma.mainTexture == mb.mainTexture && ma.mainTextureScale == mb.mainTextureScale &&
+           ma.mainTextureOffset == mb.mainTextureOffset));
+}
+
+// Each run of items that share a mesh and material look is one instanced draw (static props and
+// the parts of every figure alike); the runs keep the items' order.
 void DrawItems(const std::vector<DrawItem>& items) {
+  if (items.empty()) return;
+  auto& inst = s.instances;
+  inst.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    std::memcpy(inst[i].model, glm::value_ptr(it.model), sizeof inst[i].model);
+    glm::mat3 nm = glm::inverseTranspose(glm::mat3(it.model));
+    std::memcpy(inst[i].normal, glm::value_ptr(nm), sizeof inst[i].normal);
+    const Color& c = it.color;
+    inst[i].color[0] = c.r;
+    inst[i].color[1] = c.g;
+    inst[i].color[2] = c.b;
+    inst[i].color[3] = c.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  // New storage each time: the draws already queued keep reading the old.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(Instance)),
+               inst.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  GLuint lastVao = 0, lastTex = ~0u;
+  GLuint lastTex = ~0u;
   int lastVariant = -1;
   gl::SurfaceProgram* p = nullptr;
   const Material* lastMaterial = nullptr;
-  Color lastColor(-1, -1, -1, -1);
-  for (const DrawItem& it : items) {
+  for (size_t i = 0; i < items.size();) {
+    size_t end = i + 1;
+    while (end < items.size() && SameDraw(items[i], items[end])) ++end;
+    const DrawItem& it = items[i];
     const Material& m = *it.material;
     gl::SurfaceVariant variant = VariantOf(m);
     if (variant.Index() != lastVariant) {
       p = UseSurface(variant);
       lastVariant = variant.Index();
       lastMaterial = nullptr;  // a program keeps its own uniforms
-      lastColor = Color(-1, -1, -1, -1);
     }
-    if (!p) continue;
-    const GpuMesh& g = MeshFor(*it.mesh);
-    if (g.vao != lastVao) {
+    if (p) {
+      const GpuMesh& g = MeshFor(*it.mesh);
       glBindVertexArray(g.vao);
-      lastVao = g.vao;
-    }
-    if (variant.textured) {
-      GLuint tex = TextureFor(m.mainTexture.get(), GL_REPEAT);
-      if (tex != lastTex) {
-        glBindTexture(GL_TEXTURE_2D, tex);
-        lastTex = tex;
+      PointInstances(i);
+      if (variant.textured) {
+        GLuint tex = TextureFor(m.mainTexture.get(), GL_REPEAT);
+        if (tex != lastTex) {
+          glBindTexture(GL_TEXTURE_2D, tex);
+          lastTex = tex;
+        }
+        // Once per material: its texture placement.
+        if (&m != lastMaterial)
+          glUniform4f(p->uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                      m.mainTextureOffset.y);
       }
-    }
-    // Per material, not per draw: its texture placement and (untinted) colour.
-    if (&m != lastMaterial) {
-      if (variant.textured)
-        glUniform4f(p->uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
       lastMaterial = &m;
+      GLsizei count = static_cast<GLsizei>(end - i);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, count);
+      ++s.stats.drawCalls;
+      s.stats.meshes += count;
+      s.stats.triangles += g.count / 3 * count;
     }
-    if (it.color != lastColor) {
-      glUniform4f(p->color, it.color.r, it.color.g, it.color.b, it.color.a);
-      lastColor = it.color;
-    }
-    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(it.model));
-    if (variant.lighting > 0) {
-      glm::mat3 nm = glm::inverseTranspose(glm::mat3(it.model));
-      glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-    }
-    glDrawArrays(GL_TRIANGLES, 0, g.count);
-    ++s.stats.drawCalls;
-    ++s.stats.meshes;
-    s.stats.triangles += g.count / 3;
+    i = end;
   }
 }
 
@@ -872,8 +928,8 @@ void ReleaseGl() {
     glDeleteVertexArrays(1, &m.vao);
   }
   s.programs.Release();
-  GLuint bufs[] = {s.spriteVbo, s.uiVbo, s.uiIbo};
-  glDeleteBuffers(3, bufs);
+  GLuint bufs[] = {s.spriteVbo, s.uiVbo, s.uiIbo, s.instanceVbo};
+  glDeleteBuffers(4, bufs);
   GLuint vaos[] = {s.skyVao, s.spriteVao, s.uiVao};
   glDeleteVertexArrays(3, vaos);
   GLuint skyBufs[] = {s.skyVbo, s.skyIbo};

@@ -4,8 +4,9 @@
 
 namespace engine::shaders {
 
-// Surfaces, built per variant with these defines (so a pixel runs only what its material and
-// the scene need):
+// Surfaces, drawn instanced (every object of one mesh and material in one call: its model and
+// normal matrices and colour per instance), built per variant with these defines, so a pixel
+// runs only what its material and the scene need:
 //   TEXTURED  1: colour x main texture; 0: the colour alone, nothing sampled
 //   LIGHTING  0: unlit; 1: ambient and sun, per vertex (every mesh is flat-shaded, so this is
 //             exact); 2: that, plus up to four point lights per pixel
@@ -14,10 +15,15 @@ inline constexpr const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform vec4 uColor;
 uniform vec3 uCamPos;
 out vec4 vColor;
 #if TEXTURED
@@ -34,21 +40,23 @@ uniform vec3 uAmbGround;
 #if LIGHTING == 2
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vPlain;
 #endif
 #if FOG
 out vec3 vEye;
 #endif
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vColor = uColor;
+  vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vColor = iColor;
 #if LIGHTING
-  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vec3 amb = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
   vColor.rgb *= amb + uSunColor * max(dot(n, -uSunDir), 0.0);
 #endif
 #if LIGHTING == 2
   vNormal = n;
   vWorld = w.xyz;
+  vPlain = iColor.rgb;
 #endif
 #if TEXTURED
   vUv = aUv * uUvST.xy + uUvST.zw;
@@ -69,7 +77,7 @@ uniform sampler2D uTex;
 #if LIGHTING == 2
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
+in vec3 vPlain;
 uniform int uPointCount;
 uniform vec4 uPointPos[4];
 uniform vec3 uPointColor[4];
@@ -93,7 +101,7 @@ void main() {
     float att = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
     points += uPointColor[i] * (att * att) * max(dot(n, d / max(dist, 1e-4)), 0.0);
   }
-  c.rgb += uColor.rgb * points;
+  c.rgb += vPlain * points;
 #endif
 #if TEXTURED
   c *= texture(uTex, vUv);
