@@ -76,6 +76,7 @@ class Component : public Lifetime {
   bool destroying_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable owed
   size_t slot_ = static_cast<size_t>(-1);
+  size_t unstartedSlot_ = static_cast<size_t>(-1);
   uint32_t typeSlot_ = kNoSlot;
   uint64_t attachOrder_ = 0;
 };

@@ -37,7 +37,19 @@ struct World {
   std::map<int, std::pair<Engine::Phase, std::function<void()>>> hooks;
   int nextHook = 1;
   double fixedAccumulator = 0;
-  bool componentsDirty = false;  // some component may still need Start
+  // Components not started yet, in creation order (may contain nulls); looked at again only
+  // when something may have made one of them startable (an attach, a wake, an enable, an
+  // activation).
+  std::vector<Component*> unstarted;
+  bool startsDue = false;
+  // The components whose class has its own Update, LateUpdate or FixedUpdate, in creation
+  // order (may contain nulls): the frame's passes call only these.
+  struct Hooked {
+    Component* c;
+    uint64_t order;  // its attach order, kept when c goes null
+  };
+  std::vector<Hooked> hooked[3];
+  std::vector<uint8_t> hooksBySlot;  // by type slot: 0 unknown, else 1 + hook bits
   uint64_t nextAttach = 1;
   uint64_t nextSceneOrder = 1;
   std::vector<std::unique_ptr<TypeList>> typeLists;  // by asked id; null until asked
@@ -62,6 +74,39 @@ void RunHooks(Engine::Phase phase) {
 }
 
 constexpr int kMaxFixedSteps = 8;
+
+enum HookBit : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+
+// Which frame hooks a component's class overrides. A class that keeps the empty base hook is
+// left out of that pass: calling it would do nothing. GCC gives the function a virtual call
+// resolves to for an object; elsewhere every class counts as overriding every hook.
+uint8_t HooksOf(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Raw = void (*)(Component*);
+  static Component plain;
+  uint8_t bits = 0;
+  if ((Raw)(c->*(&Component::Update)) != (Raw)(plain.*(&Component::Update))) bits |= kUpdate;
+  if ((Raw)(c->*(&Component::LateUpdate)) != (Raw)(plain.*(&Component::LateUpdate)))
+    bits |= kLateUpdate;
+  if ((Raw)(c->*(&Component::FixedUpdate)) != (Raw)(plain.*(&Component::FixedUpdate)))
+    bits |= kFixedUpdate;
+  return bits;
+#pragma GCC diagnostic pop
+#else
+  (void)c;
+  return kUpdate | kLateUpdate | kFixedUpdate;
+#endif
+}
+
+uint8_t CachedHooksOf(Component* c) {
+  auto& by = W().hooksBySlot;
+  uint32_t slot = c->typeSlot();
+  if (slot >= by.size()) by.resize(slot + 1, 0);
+  if (!by[slot]) by[slot] = static_cast<uint8_t>(1 + HooksOf(c));
+  return static_cast<uint8_t>(by[slot] - 1);
+}
 
 // Scene order: the object's turn in its scene, then the component's within the object.
 bool Before(const Component* a, const Component* b) {
@@ -171,15 +216,34 @@ void Engine::Register(Component* c) {
   c->attachOrder_ = w.nextAttach++;
   c->typeSlot_ = TypeRegistry::SlotOf(typeid(*c));
   w.components.push_back(c);
-  w.componentsDirty = true;
+  c->unstartedSlot_ = w.unstarted.size();
+  w.unstarted.push_back(c);
+  w.startsDue = true;
+  uint8_t hooks = CachedHooksOf(c);
+  for (int h = 0; h < 3; ++h)
+    if (hooks & (1 << h)) w.hooked[h].push_back({c, c->attachOrder_});
   TrackAttach(c);
 }
 
+void Engine::StartsDue() { W().startsDue = true; }
+
 void Engine::Unregister(Component* c) {
+  auto& waiting = W().unstarted;
+  if (c->unstartedSlot_ < waiting.size() && waiting[c->unstartedSlot_] == c)
+    waiting[c->unstartedSlot_] = nullptr;
+  c->unstartedSlot_ = static_cast<size_t>(-1);
   auto& list = W().components;
   if (c->slot_ < list.size() && list[c->slot_] == c) {
     list[c->slot_] = nullptr;
     ++W().nullSlots;
+    uint8_t hooks = CachedHooksOf(c);
+    for (int h = 0; h < 3; ++h) {
+      if (!(hooks & (1 << h))) continue;
+      auto& l = W().hooked[h];
+      auto it = std::lower_bound(l.begin(), l.end(), c->attachOrder_,
+                                 [](const World::Hooked& e, uint64_t o) { return e.order < o; });
+      if (it != l.end() && it->c == c) it->c = nullptr;
+    }
     TrackDetach(c);
   }
   c->slot_ = static_cast<size_t>(-1);
@@ -193,10 +257,10 @@ void Engine::QueueDestroy(Object* o, double atTime) {
 void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
 
 void Engine::RunStarts() {
-  if (!W().componentsDirty) return;
-  W().componentsDirty = false;
-  auto& list = W().components;
-  bool waiting = false;
+  auto& w = W();
+  if (!w.startsDue) return;
+  w.startsDue = false;
+  auto& list = w.unstarted;
   // Index loop: Start may add components, which start in this pass too.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
@@ -204,11 +268,17 @@ void Engine::RunStarts() {
     if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
-    } else {
-      waiting = true;
     }
   }
-  if (waiting || W().componentsDirty) W().componentsDirty = true;
+  // The ones still waiting, in order.
+  size_t j = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c || c->started_) continue;
+    c->unstartedSlot_ = j;
+    list[j++] = c;
+  }
+  list.resize(j);
 }
 
 void Engine::RunFixedSteps() {
@@ -218,10 +288,10 @@ void Engine::RunFixedSteps() {
   while (w.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime && steps < kMaxFixedSteps) {
     w.fixedAccumulator -= Time::fixedDeltaTime;
     ++steps;
-    auto& list = w.components;
+    auto& list = w.hooked[2];
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
+      Component* c = list[i].c;
       // Like Update: an object marked for destruction gets no more steps.
       if (c && c->started_ && c->isActiveAndEnabled() && !c->object_->destroying_) c->FixedUpdate();
     }
@@ -231,10 +301,10 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdate(bool late) {
-  auto& list = W().components;
+  auto& list = W().hooked[late ? 1 : 0];
   size_t n = list.size();  // components added during the pass wait for their Start
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = list[i].c;
     if (!c || !c->started_ || !c->enabled_ || c->destroying_) continue;
     if (!c->object_->activeInHierarchy() || c->object_->destroying_) continue;
     if (late)
@@ -280,6 +350,7 @@ void Engine::Compact() {
   }
   w.components.resize(j);
   w.nullSlots = 0;
+  for (auto& l : w.hooked) std::erase_if(l, [](const World::Hooked& e) { return !e.c; });
 }
 
 void Engine::Frame(float realDelta) {

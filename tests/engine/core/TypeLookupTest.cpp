@@ -44,6 +44,24 @@ class Other : public Component {};
 
 class TypeLookupTest : public testing_support::EngineTest {};
 
+std::vector<std::string> g_calls;
+class Ticks : public Component {
+ public:
+  std::string id;
+  void Update() override { g_calls.push_back(id + ".Update"); }
+};
+class TicksToo : public Ticks {};  // inherits the override
+class Late : public Component {
+ public:
+  std::string id;
+  void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+};
+class Fixed : public Component {
+ public:
+  std::string id;
+  void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+};
+
 // What the engine walked before it kept lists: every loaded scene's objects in order, each
 // object's components in order, cast one by one.
 template <class T>
@@ -184,6 +202,33 @@ TEST_F(TypeLookupTest, ListsFollowEveryChangeInSceneOrder) {
     ExpectAllSameAsWalk("step " + std::to_string(step) + ": " + what);
     if (HasFailure()) return;
   }
+}
+
+// The frame's passes call only classes with their own hook, in creation order, and follow
+// additions, removals and deactivation.
+TEST_F(TypeLookupTest, FramePassesReachEveryOverrideInCreationOrder) {
+  Object* o = Object::Create("o");
+  auto add = [&](auto* c, const char* id) {
+    c->id = id;
+    return c;
+  };
+  add(o->AddComponent<TicksToo>(), "a");
+  add(o->AddComponent<Late>(), "b");
+  o->AddComponent<Other>();
+  add(o->AddComponent<Fixed>(), "c");
+  auto* d = add(Object::Create("p")->AddComponent<Ticks>(), "d");
+  RunFrames(1);  // starts
+  g_calls.clear();
+  RunFrames(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"c.FixedUpdate", "a.Update", "d.Update", "b.LateUpdate"}));
+  Object::Destroy(d);
+  add(o->AddComponent<Ticks>(), "e");
+  RunFrames(2);  // e starts in the first
+  g_calls.clear();
+  o->GetComponent<Late>()->SetEnabled(false);
+  RunFrames(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.FixedUpdate", "a.Update", "e.Update"}));
 }
 
 TEST_F(TypeLookupTest, ALoadingSceneIsFoundOnceActiveAndTheOldOneIsGone) {
