@@ -9,7 +9,7 @@ ARGS ?=
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri \
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libssl-dev libfreetype-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core \
-  libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+  libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

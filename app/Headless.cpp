@@ -1,4 +1,5 @@
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -11,20 +12,24 @@ namespace app {
 long long RunHeadless(const Options& o) {
   using namespace engine;
   // Pixels only when asked for: bots and tests run without GL.
-  bool draw = !o.screenshotFile.empty();
+  bool draw = !o.screenshotFile.empty() || o.gl;
   if (draw) {
     if (Renderer::CreateHeadless(o.width, o.height))
-      Renderer::autoRender = false;  // only the captured frame is drawn
+      Renderer::autoRender = o.gl;  // else only the captured frame is drawn
     else
-      Log::Error("No headless GL context: the screenshot cannot be taken");
+      Log::Error("No headless GL context: nothing can be drawn");
   }
   long long n = 0;
   while (!Application::IsQuitRequested() && (o.frames == 0 || n < o.frames)) {
     Engine::Frame(1.0f / 60.0f);
+    // Each drawn frame is finished before the next, as a window's present would have it: the
+    // driver would otherwise queue frames nobody waits for and fall behind.
+    if (o.gl && Renderer::IsReady()) Renderer::Finish();
     ++n;
+    StartupProbe::FrameDone(false);
   }
   if (draw && Renderer::IsReady()) {
-    Screenshot::Write(o.screenshotFile);
+    if (!o.screenshotFile.empty()) Screenshot::Write(o.screenshotFile);
     Renderer::Shutdown();
   }
   return n;

@@ -14,12 +14,16 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string logFile;
+  std::string logLevel = "info";  // error, warning, info or debug
   std::string reportFile;
   std::string screenshotFile;
   std::string autoplay;  // bot mode, "" for a person at the controls
   std::string levels;    // "A-B" for the campaign bot
   std::string skill = "default";
   bool watchAds = false;
+  bool continueRun = false;       // the survival bot takes the saved run
+  bool untilInteractive = false;  // quit at the main menu's first interactive frame
+  bool gl = false;                // headless: draw every frame with a GL context
   bool noShop = false;
   int width = 1280;
   int height = 720;

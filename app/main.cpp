@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "app/StartupProbe.h"
 #include "app/autoplay/Autoplay.h"
 #include "engine/boot/Boot.h"
 #include "engine/content/Report.h"
@@ -17,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/render/DriverPreload.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -35,11 +37,29 @@ std::string FindAssets(const app::Options& o, const char* argv0) {
   return IRONPOST_ASSETS_DIR;
 }
 
+// Every way out of main, early or not, tears down here and in this order: the scene objects
+// (audio sources among them) go while the systems they use still stand, before the exit
+// handlers destroy those systems' statics.
+struct Teardown {
+  Teardown() = default;
+  Teardown(const Teardown&) = delete;
+  Teardown& operator=(const Teardown&) = delete;
+  ~Teardown() {
+    Engine::Reset();
+    Settings::Close();
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  auto started = std::chrono::steady_clock::now();
+  app::StartupProbe::Begin();
   app::Options o;
   if (auto code = app::ParseOptions(argc, argv, o)) return *code;
+  if (LogLevel level; Log::ParseLevel(o.logLevel, level)) Log::SetThreshold(level);
+  // The GL driver loads while the settings and the entry scene are made.
+  if (!o.headless || !o.screenshotFile.empty() || o.gl) gl::PreloadDriverAsync();
 
   if (!o.logFile.empty() && !Log::OpenFile(o.logFile))
     Log::Warning("Cannot open log file " + o.logFile);
@@ -49,6 +69,7 @@ int main(int argc, char** argv) {
     Log::Warning("Settings store unavailable in " + dataDir + "; progress will not be kept");
     Settings::UseMemory();
   }
+  Teardown teardown;
 
   uint64_t seed =
       o.seed ? *o.seed
@@ -61,7 +82,14 @@ int main(int argc, char** argv) {
   Boot(boot);
   app::InstallGame(o);
   if (!app::autoplay::Start(o)) return 2;
+  if (o.untilInteractive) app::InstallStartupProbe(started);
 
+  if (SceneManager::BuildIndexOf(o.scene) < 0) {
+    std::string names;
+    for (const std::string& n : SceneManager::BuildList()) names += (names.empty() ? "" : ", ") + n;
+    Log::Error("Cannot start: no scene '" + o.scene + "' in the build (" + names + ")");
+    return 2;
+  }
   if (!SceneManager::LoadSceneNow(o.scene)) {
     Log::Error("Cannot start: scene '" + o.scene + "' could not be loaded");
     return 2;
@@ -79,7 +107,5 @@ int main(int argc, char** argv) {
     Report::Build(report);
     if (!Report::WriteFile(o.reportFile, report)) return 3;
   }
-  Engine::Reset();
-  Settings::Close();
-  return 0;
+  return app::autoplay::ExitCode();
 }

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "game/save/DataKeeper.h"
 #include "game/save/SaveLoadSystem.h"
+#include "game/survival/DayAndNightCycle.h"
+#include "game/survival/GameManagerSurvival.h"
 
 namespace {
 
@@ -91,8 +93,34 @@ void BM_Parse(benchmark::State& state) {
   engine::Engine::Reset();
 }
 
+// What a zombie's death costs the survival run: the run copied into the full record and the
+// record stored.
+void BM_SurvivalSaveAfterKill(benchmark::State& state) {
+  std::filesystem::path dir;
+  UseStore(state, dir);
+  FullRecord();
+  engine::Object* o = engine::Object::Create("GameManagerSurvival");
+  auto* gm = o->AddComponent<game::GameManagerSurvival>();
+  gm->dayAndNight = o->AddComponent<game::DayAndNightCycle>();
+  gm->totalKill = 1234;
+  gm->currentTime = 3601.75f;
+  gm->totalZombieSpawn = 12;
+  gm->hostageIndex = {3, 1, 0, 2};
+  gm->currentHit = 7.25f;
+  for (auto _ : state) {
+    ++gm->totalKill;
+    gm->currentTime += 1.7f;
+    gm->SaveData();
+  }
+  Label(state);
+  engine::Engine::Reset();
+  engine::Settings::UseMemory();
+  if (!dir.empty()) std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SurvivalSaveAfterKill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadData)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Serialise)->Unit(benchmark::kMicrosecond);

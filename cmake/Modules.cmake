@@ -57,6 +57,8 @@ function(ip_test name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  # Warnings in the tests stay gone.
+  target_compile_options(${name} PRIVATE -Werror)
   target_compile_definitions(${name} PUBLIC IRONPOST_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   include(GoogleTest)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60

@@ -7,6 +7,7 @@
 #include "game/menu/Module.h"
 #include "game/save/Module.h"
 #include "game/services/Module.h"
+#include "game/survival/Module.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void RegisterGameTypes() {
   InstallEnemies();
   InstallMenu();
   InstallCampaign();
+  InstallSurvival();
 }
 
 }  // namespace game

@@ -21,11 +21,16 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 GENERATORS = [
     ["make_levels.py"],
     ["make_hud.py"],
+    ["make_menu.py"],
+    ["make_menu_sprites.py"],
+    ["make_mode_placeholders.py"],
     ["make_ui_sprites.py"],
     ["make_crosshair.py"],
     ["make_gun_icons.py"],
     ["make_character_icons.py"],
     ["make_shop.py"],
+    ["make_survival.py"],
+    ["make_survival_hud.py"],
     ["farsi.py", "--table"],
     ["make_avatars.py"],
     ["make_leaderboard.py"],
@@ -33,7 +38,8 @@ GENERATORS = [
 ]
 # Folders whose every file comes from a generator.
 OWNED = ["levels", "prefabs/enemies", "prefabs/vehicles", "prefabs/props",
-         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars"]
+         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars", "prefabs/survival",
+         "Audio/Survival", "materials/survival"]
 
 
 def files_under(root):

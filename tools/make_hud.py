@@ -7,6 +7,9 @@ player), the toast template assets/Message.json and the long-lived services
 assets/prefabs/services/{GameMultiLang,StartPlugin,AdManager}.json. Run from anywhere; the
 output is committed (--out DIR writes elsewhere). Layout units are the canvas's (1920x1080 reference); everything a player
 reads or touches sits inside the safe area."""
+import sys
+
+import hud_captions
 from content import (AppStores, FillMethod, FitMode, GridConstraint, HorizontalWrap, ImageType,
                      Origin360, ParticleShape, SimulationSpace, StopAction, TextAnchor, arguments,
                      ref, write_objects)
@@ -264,9 +267,9 @@ def level_hud():
         slots.append({"icon": ref(icon, "Image"), "selectedObj": ref(selected),
                       "item": ref(slot), "index": i})
 
-    # The first-level guide, in the sky under the time stars, clear of the enemies and the
-    # player.
-    guide = panel(d, "GuidePanel", hud, at((0.5, 1), (0, -252), (900, 110)), active=False,
+    # The first-level guide stays up all level: bottom left, on the ground before the player's
+    # feet, clear of the enemies, the player and the bar over him, the counters and the guns.
+    guide = panel(d, "GuidePanel", hud, at((0, 0), (40, 40), (760, 104)), active=False,
                   raycast=False)
     guide_text = d.add("GuideText", guide, stretch(inset=(24, 8, 24, 8)),
                        [text("", 56, WHITE, MIDDLE_CENTER, font=None, best=True)])
@@ -357,10 +360,9 @@ def level_hud():
 
     # ---- pause, mask, results --------------------------------------------------------------
     pause = d.add("PausePanel", root, stretch(), active=False)
-    backdrop(d, "Dim", pause, color="#000000B3")
-    d.add("PausedIcon", pause, at(CENTER, (0, 170), (160, 160)),
-          [image("ui/Pause", "#FFFFFF80", aspect=True)])
-    icon_button(d, "ResumeButton", pause, at(CENTER, (0, -60), (240, 240)), "ui/Play", GREEN,
+    # The in-game settings (tools/make_menu.py) over the paused level, resume below them.
+    d.nest("prefabs/ui/GameSettingPanel", pause)
+    icon_button(d, "ResumeButton", pause, at(CENTER, (0, -360), (200, 200)), "ui/Play", GREEN,
                 [call(root, "UIManager", "OnResumeButton")], shape="Shapes/Circle", icon_size=0.5)
 
     mask = backdrop(d, "MaskPanel", root, active=False, color="#000000B8")
@@ -506,6 +508,11 @@ def level_hud():
     d.objects[root - 1]["components"][2] = {"type": "UIManager", "fields": ui_fields}
     d.objects[root - 1]["components"].append(
         {"type": "ShopContent", "fields": {"shop": "prefabs/ui/Shop", "content": ref(shop_place)}})
+    # Panel titles and the supplies' names and effects (tools/hud_captions.py).
+    hud_captions.add(d, sys.modules[__name__], {
+        "supply_box": box, "hat": hat_button, "shield": shield_button, "coins": coin_card,
+        "video_box": vbox, "pause": pause, "win_box": wbox, "lose_box": lbox, "lose": lose,
+        "levels_box": lbox2})
     for o in d.objects:
         o["components"] = [c for c in o.get("components", []) if c]
         if not o["components"]:

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/CampaignBot.h"
+#include "app/autoplay/HunterBot.h"
+#include "app/autoplay/MenuBot.h"
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
@@ -59,7 +61,56 @@ nlohmann::ordered_json ToJson(const CampaignBot& bot) {
   return out;
 }
 
+nlohmann::ordered_json ToJson(const MenuBot& bot) {
+  nlohmann::ordered_json screens = nlohmann::ordered_json::array();
+  for (const ScreenRecord& r : bot.screens()) {
+    nlohmann::ordered_json j;
+    j["name"] = r.name;
+    j["scene"] = r.scene;
+    j["language"] = r.language;
+    j["panel"] = r.panel;
+    j["panels"] = r.panels;
+    j["texts"] = r.texts;
+    j["controls"] = r.controls;
+    nlohmann::ordered_json checks = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : r.checks) checks[k] = v;
+    j["checks"] = checks;
+    screens.push_back(std::move(j));
+  }
+  nlohmann::ordered_json out;
+  out["mode"] = "menu";
+  out["screens"] = std::move(screens);
+  out["taps"] = bot.taps();
+  out["steps"] = {{"done", bot.stepsDone()}, {"of", bot.stepCount()}};
+  out["finished"] = bot.done() && !bot.failed();
+  if (bot.failed()) out["failure"] = bot.failure();
+  return out;
+}
+
+// Lives to the end of the process: the report and the exit code are made after the last frame.
+// Made on first use (after the engine's own state), so it goes before the engine at exit.
+std::unique_ptr<MenuBot>& TheMenuBot() {
+  static std::unique_ptr<MenuBot> bot;
+  return bot;
+}
+
+bool StartMenuBot() {
+  TheMenuBot() = std::make_unique<MenuBot>();
+  TheMenuBot()->Attach();
+  engine::Report::AddContributor(
+      [](nlohmann::ordered_json& report) { report["autoplay"] = ToJson(*TheMenuBot()); });
+  engine::Log::Info("autoplay: menu walk");
+  return true;
+}
+
 }  // namespace
+
+int ExitCode() {
+  // A walk that failed or never finished fails the process.
+  const std::unique_ptr<MenuBot>& bot = TheMenuBot();
+  if (bot && (!bot->done() || bot->failed())) return 4;
+  return 0;
+}
 
 bool ParseLevelRange(const std::string& text, int& first, int& last, std::string& error) {
   std::string_view s = text;
@@ -87,8 +138,11 @@ int ShippedLevels() {
 
 bool Start(const Options& o) {
   if (o.autoplay.empty()) return true;
+  if (o.autoplay == "hunter") return StartHunter(o);
+  if (o.autoplay == "menu") return StartMenuBot();
   if (o.autoplay != "campaign") {
-    engine::Log::Error("autoplay: unknown mode '" + o.autoplay + "' (known: campaign)");
+    engine::Log::Error("autoplay: unknown mode '" + o.autoplay +
+                       "' (known: campaign, hunter, menu)");
     return false;
   }
   CampaignConfig config;
@@ -106,6 +160,13 @@ bool Start(const Options& o) {
     std::string error;
     if (!ParseLevelRange(o.levels, config.firstLevel, config.lastLevel, error)) {
       engine::Log::Error("autoplay: " + error);
+      return false;
+    }
+    // A level past the last would load the campaign's fallback level and score it wrongly.
+    int shipped = ShippedLevels();
+    if (config.lastLevel > shipped) {
+      engine::Log::Error("autoplay: levels " + o.levels + " go past the campaign's last level, " +
+                         std::to_string(shipped));
       return false;
     }
   }

@@ -18,4 +18,8 @@ int ShippedLevels();
 // (logged) when the options cannot be played.
 bool Start(const Options& o);
 
+// Non-zero once the report is built when the bot's run did not come through (a menu walk that
+// failed or never finished): the process exits with it.
+int ExitCode();
+
 }  // namespace app::autoplay

@@ -398,6 +398,11 @@ void CampaignBot::Decide(const Sight& s, double now, float dt) {
                       std::to_string(s.health) + ", thumb " + (thumb_.down() ? "down" : "up") +
                       ", controls:" + buttons);
   }
+  // The main menu on the way in: the campaign's button.
+  if (s.gameState < 0 && s.scene == "MainMenu") {
+    Tap(s, "levelMode", now);
+    return;
+  }
   switch (s.gameState) {
     case static_cast<int>(GS::READY):
       if (Shop(s, now)) Tap(s, "play", now);

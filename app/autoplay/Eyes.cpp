@@ -32,6 +32,7 @@ using engine::Vec3;
 
 const std::vector<ButtonRole>& CampaignButtonRoles() {
   static const std::vector<ButtonRole> roles = {
+      {"levelMode", {"LevelModeButton"}, {{"OnLevelMode", ""}}},
       {"play", {"PlayButton"}, {{"TapToPlay", ""}}},
       {"hat", {"HatButton"}, {{"OnGetHat", ""}}},
       {"coins", {"FreeCoinButton"}, {{"GetCoin", ""}}},

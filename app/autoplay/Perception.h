@@ -26,12 +26,12 @@ struct TargetSight {
 struct ButtonSight {
   std::string role;  // what it does for the bot: "play", "hat", "winContinue", ...
   engine::ui::Rect rect;
-  bool usable = false;       // interactable
-  bool tappable = false;     // its centre shows the button itself, not something on top of it
-  std::string argument;      // which one of a row of them ("2": the third gun of the shop)
-  std::string picture;       // the picture on it (its "Icon"), by resource path
-  std::string label;         // the first text written on it ("50" on the hat's card)
-  bool highlighted = false;  // its selection frame ("Selected") shows
+  bool usable = false;        // interactable
+  bool tappable = false;      // its centre shows the button itself, not something on top of it
+  std::string argument = {};  // which one of a row of them ("2": the third gun of the shop)
+  std::string picture = {};   // the picture on it (its "Icon"), by resource path
+  std::string label = {};     // the first text written on it ("50" on the hat's card)
+  bool highlighted = false;   // its selection frame ("Selected") shows
 };
 
 // One look at the screen.
@@ -59,21 +59,44 @@ struct Sight {
   const TargetSight* Target(uint32_t id) const;
 };
 
-// Sights in time order. Recall gives the newest one that is at least `delay` old.
-class Memory {
+// Sights (of any bot: anything with a `time`) in time order. Recall gives the newest one that
+// is at least `delay` old.
+template <class S>
+class SightMemory {
  public:
-  explicit Memory(double delay) : delay_(delay) {}
+  explicit SightMemory(double delay) : delay_(delay) {}
   // Times never go backwards; an older sight than the newest is dropped.
-  void Push(Sight sight);
+  void Push(S sight) {
+    if (!sights_.empty() && sight.time < sights_.back().time) return;
+    double cutoff = sight.time - delay_ + kSlack;
+    sights_.push_back(std::move(sight));
+    // Keep what can still be recalled: everything newer than the reaction time and the newest
+    // sight older than it.
+    size_t newestOld = 0;
+    for (size_t i = 0; i < sights_.size(); ++i)
+      if (sights_[i].time <= cutoff) newestOld = i;
+    if (newestOld > 0) sights_.erase(sights_.begin(), sights_.begin() + newestOld);
+  }
   // Null until something that old has been seen.
-  const Sight* Recall(double now) const;
+  const S* Recall(double now) const {
+    double cutoff = now - delay_ + kSlack;
+    const S* best = nullptr;
+    for (const auto& s : sights_) {
+      if (s.time > cutoff) break;
+      best = &s;
+    }
+    return best;
+  }
   double delay() const { return delay_; }
   size_t size() const { return sights_.size(); }
   void Clear() { sights_.clear(); }
 
  private:
+  // Frame times are sums of floats: a delay of 15 frames of 1/60 s must count as met on the 15th.
+  static constexpr double kSlack = 1e-6;
   double delay_;
-  std::deque<Sight> sights_;
+  std::deque<S> sights_;
 };
+using Memory = SightMemory<Sight>;
 
 }  // namespace app::autoplay

@@ -1,5 +1,8 @@
 #include "engine/content/Report.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -27,20 +30,21 @@ void Report::Build(nlohmann::ordered_json& out) {
 }
 
 bool Report::WriteFile(const std::string& path, const nlohmann::ordered_json& report) {
+  // Written beside the target, then renamed over it: a reader never sees half a report.
   std::string tmp = path + ".tmp";
+  auto fail = [&](int error) {
+    std::remove(tmp.c_str());
+    Log::Error("Cannot write report " + path + ": " + std::strerror(error));
+    return false;
+  };
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      Log::Error("Cannot write report " + path);
-      return false;
-    }
+    if (!f) return fail(errno);
     f << report.dump(2) << "\n";
-    if (!f) return false;
+    f.flush();
+    if (!f) return fail(errno ? errno : EIO);
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    Log::Error("Cannot write report " + path);
-    return false;
-  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno);
   return true;
 }
 

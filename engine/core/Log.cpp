@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -10,6 +11,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool console = true;
+  LogLevel threshold = LogLevel::Info;
   std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &fclose};
 };
 LogState& State() {
@@ -22,12 +24,15 @@ const char* Prefix(LogLevel l) {
       return "[warn] ";
     case LogLevel::Error:
       return "[error] ";
+    case LogLevel::Debug:
+      return "[debug] ";
     default:
       return "";
   }
 }
 }  // namespace
 
+void Log::Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
@@ -35,8 +40,9 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
   std::string text(line);
-  if (s.console) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
-  if (s.file) {
+  bool shown = level >= s.threshold;
+  if (s.console && shown) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+  if (s.file && shown) {
     std::fprintf(s.file.get(), "%s%s\n", Prefix(level), text.c_str());
     std::fflush(s.file.get());
   }
@@ -54,6 +60,21 @@ int Log::AddSink(Sink sink) {
 
 void Log::RemoveSink(int id) { State().sinks.erase(id); }
 void Log::SetConsole(bool on) { State().console = on; }
+void Log::SetThreshold(LogLevel level) { State().threshold = level; }
+LogLevel Log::Threshold() { return State().threshold; }
+
+bool Log::ParseLevel(std::string_view name, LogLevel& out) {
+  static constexpr std::pair<std::string_view, LogLevel> kNames[] = {{"error", LogLevel::Error},
+                                                                     {"warning", LogLevel::Warning},
+                                                                     {"info", LogLevel::Info},
+                                                                     {"debug", LogLevel::Debug}};
+  for (auto& [n, l] : kNames)
+    if (n == name) {
+      out = l;
+      return true;
+    }
+  return false;
+}
 
 bool Log::OpenFile(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "a");

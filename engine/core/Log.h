@@ -1,5 +1,7 @@
 #pragma once
-// Plain log lines; sinks receive every line. Tests capture with LogCapture.
+// Plain log lines at four levels. The console and the log file show the lines at or above the
+// threshold (info by default: debug lines are for chasing a fault); sinks receive every line,
+// so tests capture debug lines too (LogCapture).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -7,11 +9,12 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
  public:
   using Sink = std::function<void(LogLevel, const std::string&)>;
+  static void Debug(std::string_view line);
   static void Info(std::string_view line);
   static void Warning(std::string_view line);
   static void Error(std::string_view line);
@@ -21,7 +24,12 @@ class Log {
   static void RemoveSink(int id);
   // Console output on stderr (on by default); headless tests switch it off.
   static void SetConsole(bool on);
-  // Appends every line to a file as well.
+  // Lines below this level stay off the console and the file.
+  static void SetThreshold(LogLevel level);
+  static LogLevel Threshold();
+  // "error", "warning", "info" or "debug"; false for anything else.
+  static bool ParseLevel(std::string_view name, LogLevel& out);
+  // Appends every line at or above the threshold to a file as well.
   static bool OpenFile(const std::string& path);
 };
 

@@ -48,6 +48,7 @@ struct State {
   std::vector<Event> queue;
   bool held = false, down = false, up = false;
   Vec2 pos{0, 0}, frameStartPos{0, 0};
+  Vec2 scroll{0, 0}, pendingScroll{0, 0};
   int primaryFinger = -1;
   bool primaryActive = false;
   std::vector<TouchRec> touches;
@@ -203,6 +204,8 @@ void BeginFrame() {
   State& s = S();
   s.down = s.up = false;
   s.frameStartPos = s.pos;
+  s.scroll = s.pendingScroll;
+  s.pendingScroll = {0, 0};
   s.keyDown.fill(false);
   s.keyUp.fill(false);
   std::erase_if(s.touches, [](const TouchRec& r) {
@@ -282,6 +285,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().up; }
 Vec2 Input::mousePosition() { return S().pos; }
 Vec2 Input::mouseDelta() { return S().pos - S().frameStartPos; }
+Vec2 Input::mouseScrollDelta() { return S().scroll; }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 
 Touch Input::GetTouch(int index) {
@@ -310,6 +314,7 @@ void InputInjector::SetScreenSize(Vec2 size) {
 void InputInjector::PointerDown(Vec2 pos) { Push({Event::PointerDown, 0, pos}); }
 void InputInjector::PointerMove(Vec2 pos) { Push({Event::PointerMove, 0, pos}); }
 void InputInjector::PointerUp(Vec2 pos) { Push({Event::PointerUp, 0, pos}); }
+void InputInjector::Scroll(Vec2 notches) { S().pendingScroll += notches; }
 void InputInjector::TouchDown(int finger, Vec2 pos) { Push({Event::TouchDown, finger, pos}); }
 void InputInjector::TouchMove(int finger, Vec2 pos) { Push({Event::TouchMove, finger, pos}); }
 void InputInjector::TouchUp(int finger, Vec2 pos) { Push({Event::TouchUp, finger, pos}); }

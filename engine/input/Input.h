@@ -30,6 +30,8 @@ class Input {
   static Vec2 mousePosition();
   // Pointer movement since last frame, pixels (zero on the frame a press lands).
   static Vec2 mouseDelta();
+  // Mouse wheel this frame, in notches (y > 0: rolled away from the player, i.e. up).
+  static Vec2 mouseScrollDelta();
   // Touches in the order their fingers landed; ended ones stay for their last frame.
   static int touchCount();
   // Out of range gives a default Touch.
@@ -50,6 +52,8 @@ class InputInjector {
   static void PointerDown(Vec2 pos);
   static void PointerMove(Vec2 pos);
   static void PointerUp(Vec2 pos);
+  // Wheel notches; several in one frame add up.
+  static void Scroll(Vec2 notches);
   static void TouchDown(int finger, Vec2 pos);
   static void TouchMove(int finger, Vec2 pos);
   static void TouchUp(int finger, Vec2 pos);

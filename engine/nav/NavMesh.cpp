@@ -679,10 +679,10 @@ bool NavMesh::BakeNow(bool explicitCall) {
   for (auto* a : w.agents)
     if (a && a->isActiveAndEnabled()) a->Join();
   w.bakeMs = elapsed();
-  Log::Info("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
-            " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
-            std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms" +
-            (reused ? " (tiles of an earlier bake of the same geometry)" : ""));
+  Log::Debug("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
+             " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
+             std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms" +
+             (reused ? " (tiles of an earlier bake of the same geometry)" : ""));
   return true;
 }
 

@@ -1,21 +1,25 @@
 #include "engine/platform/Application.h"
 
-#include <cstdlib>
-
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
 bool g_quit = false;
+std::string& Identifier() {
+  static std::string id = "com.ironpost.game";
+  return id;
 }
+}  // namespace
 
 void Application::Quit() { g_quit = true; }
 bool Application::IsQuitRequested() { return g_quit; }
 void Application::ClearQuit() { g_quit = false; }
 
-const std::string& Application::identifier() {
-  static const std::string id = "com.ironpost.game";
-  return id;
+const std::string& Application::identifier() { return Identifier(); }
+
+void Application::SetIdentifier(const std::string& id) {
+  if (!id.empty()) Identifier() = id;
 }
 
 const std::string& Application::version() {
@@ -25,13 +29,16 @@ const std::string& Application::version() {
 
 int Application::versionCode() { return IRONPOST_VERSION_CODE; }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
   // Only web addresses: never hand arbitrary text to a launcher.
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+  if (!IsWebAddress(url)) {
     Log::Warning("OpenURL refused a non-web address");
-    return;
+    return false;
   }
   Log::Info("Open URL " + url);
+  if (Platform::web().Open(url)) return true;
+  Log::Warning("OpenURL: no browser opened " + url);
+  return false;
 }
 
 }  // namespace engine

@@ -967,7 +967,6 @@ bool InitGl(int w, int h) {
   s.ready = true;
   Log::Info("Renderer: " + s.device + ", " + std::to_string(s.width) + "x" +
             std::to_string(s.height));
-  Renderer::Warmup();
   return true;
 }
 
@@ -991,6 +990,7 @@ bool Renderer::CreateHeadless(int width, int height, ContextKind only) {
     ResetState();
     return false;
   }
+  Warmup();
   InputInjector::SetScreenSize(size());
   return true;
 }
@@ -1029,6 +1029,9 @@ void Renderer::Resize(int width, int height) {
 
 void Renderer::Render() {
   if (!s.ready) return;
+  // A window shows its first frame (the loading screen) before anything else is compiled;
+  // the rest is warmed up behind the second one.
+  if (s.kind == ContextKind::Window && s.frame == 1) Warmup();
   ++s.frame;
   s.stats = RenderStats{};
   if (s.kind != ContextKind::Window && Input::screenSize() != size())

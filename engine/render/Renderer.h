@@ -51,7 +51,8 @@ class Renderer {
   // When true (default) the engine's Render phase calls Render() every frame.
   static inline bool autoRender = true;
   // Draws every shader and blend state once so the driver compiles them now (while loading)
-  // rather than at the first real frame. Done by CreateHeadless and AttachCurrentContext.
+  // rather than in a frame of play. Done by CreateHeadless, and for a window right after its
+  // first frame, so that the first picture is not held up by it.
   static void Warmup();
   // Waits until the GPU has finished everything drawn so far (benchmarks).
   static void Finish();

@@ -153,6 +153,12 @@ void HandleEvent(const SDL_Event& e) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       InputInjector::PointerMove(MousePixels(e.motion.x, e.motion.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      InputInjector::Scroll(Vec2(e.wheel.preciseX, e.wheel.preciseY) * sign);
+      break;
+    }
     case SDL_FINGERDOWN:
       InputInjector::TouchDown(FingerId(e.tfinger.fingerId, true),
                                FingerPixels(e.tfinger.x, e.tfinger.y));

@@ -227,6 +227,13 @@ void EventSystem::Process() {
     }
     p.over = false;
   }
+  // The wheel goes to what lies under the mouse.
+  if (Vec2 wheel = Input::mouseScrollDelta(); wheel != Vec2(0, 0)) {
+    PointerEventData e;
+    e.position = Input::mousePosition();
+    e.scrollDelta = wheel;
+    ExecuteHierarchy<IScrollHandler>(RaycastTop(e.position), e, &IScrollHandler::OnScroll);
+  }
   Selectable::UpdateAll(Time::unscaledDeltaTime);
 }
 

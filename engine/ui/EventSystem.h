@@ -2,9 +2,10 @@
 // Pointer events for the interface. Each frame, right after input is latched, the event system
 // hit-tests the raycast-target graphics of every canvas top-most first (draw order; inactive,
 // disabled, clipped-away and non-raycast graphics are skipped) and delivers press, release,
-// click, enter/exit and drag to components implementing the handler interfaces below. An event
-// goes to the first object, from the hit object up through its parents, that has an active and
-// enabled handler for it. The mouse is pointer -1; touches are pointers with their finger ids.
+// click, enter/exit, drag and the mouse wheel to components implementing the handler interfaces
+// below. An event goes to the first object, from the hit object up through its parents, that has an
+// active and enabled handler for it. The mouse is pointer -1; touches are pointers with their
+// finger ids.
 //
 // Click: delivered on release when the release lands on the object that took the press and no
 // drag started by another object stole it. (Press-and-release buttons that fire wherever the
@@ -24,6 +25,7 @@ struct PointerEventData {
   Vec2 position{0, 0};          // screen pixels
   Vec2 delta{0, 0};             // since the last frame
   Vec2 pressPosition{0, 0};     // where the press landed
+  Vec2 scrollDelta{0, 0};       // wheel notches of this frame (scroll events)
   Ref<Object> pointerEnter;     // object under the pointer
   Ref<Object> pointerPress;     // object that took the press
   Ref<Object> rawPointerPress;  // hit object at the press
@@ -61,6 +63,12 @@ class IPointerExitHandler {
  public:
   virtual ~IPointerExitHandler() = default;
   virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+// The mouse wheel over an object (or its children).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 class IInitializePotentialDragHandler {
  public:

@@ -296,7 +296,7 @@ int Font::FallbackFaceFor(char32_t cp) {
           faces_.push_back(std::move(face));
           result = static_cast<int>(faces_.size() - 1);
           fallbackFaces_.push_back(result);
-          Log::Info("Font '" + name_ + "': " + Hex(cp) + " drawn with '" + fam + "'");
+          Log::Debug("Font '" + name_ + "': " + Hex(cp) + " drawn with '" + fam + "'");
         }
       }
     }

@@ -48,6 +48,7 @@ void ScrollRect::Fields(FieldVisitor& v) {
   v("elasticity", elasticity);
   v("inertia", inertia);
   v("decelerationRate", decelerationRate);
+  v("scrollSensitivity", scrollSensitivity);
   v("onValueChanged", onValueChanged);
 }
 
@@ -147,6 +148,23 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+  if (!content || dragging_ || !isActiveAndEnabled()) return;
+  // Rolling towards the player shows what lies further down (or further right).
+  Vec2 wheel = e.scrollDelta;
+  if (!vertical && horizontal && wheel.x == 0) wheel = {-wheel.y, 0};
+  Vec2 move{horizontal ? -wheel.x : 0, vertical ? -wheel.y : 0};
+  if (move == Vec2(0, 0)) return;
+  Vec2 pos = content->anchoredPosition + move * scrollSensitivity;
+  Rect view, bounds;
+  Bounds(view, bounds);
+  // The wheel stops at the edges instead of stretching past them.
+  if (movementType != MovementType::Unrestricted)
+    pos += Offset(view, bounds, pos - content->anchoredPosition);
+  velocity_ = {0, 0};
+  SetContentPosition(pos);
+}
 
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();

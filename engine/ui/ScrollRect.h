@@ -2,7 +2,8 @@
 // A scroll view: dragging moves content inside viewport (put a RectMask2D on the viewport to clip
 // it). Clamped keeps the content's edges from entering the view; Elastic lets them in with
 // resistance and springs back; after a release the content glides on with inertia. Runs on
-// unscaled time.
+// unscaled time. The mouse wheel over it scrolls it too (a horizontal-only view takes the wheel
+// sideways).
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -14,7 +15,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -27,6 +29,7 @@ class ScrollRect : public Component,
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept per second
   UiEvent<Vec2> onValueChanged;     // normalized position
+  float scrollSensitivity = 60;     // view units per wheel notch
 
   void Awake() override;
   void Fields(FieldVisitor& v) override;
@@ -36,6 +39,7 @@ class ScrollRect : public Component,
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  void OnScroll(PointerEventData& e) override;
 
   // 0 shows the content's left (bottom) edge, 1 its right (top) edge.
   float horizontalNormalizedPosition();

@@ -28,7 +28,7 @@ void BulletHole::StartBoom() {
   std::vector<engine::Collider*> hits =
       engine::Physics::OverlapSphere(transform().position(), kBoomRadius, destroyMask);
   if (hits.empty()) return;
-  engine::Log::Info("BOMB " + hits.front()->gameObject()->name);
+  engine::Log::Debug("BOMB " + hits.front()->gameObject()->name);
   // A kill may remove colliders of the same enemy; hold them by Ref.
   std::vector<engine::Ref<engine::Collider>> list(hits.begin(), hits.end());
   for (auto& c : list)

@@ -8,6 +8,7 @@
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/hud/UIManager.h"
+#include "game/save/PlayerOptions.h"
 
 namespace game {
 
@@ -96,9 +97,12 @@ void GameCamera::DragInput() {
     // A desktop pointer drags like a finger.
     drag = Vec3(engine::Input::mouseDelta(), 0);
   }
+  if (drag.x == 0 && drag.y == 0) return;
+  // The player's own sensitivity scales the turn per pixel.
+  float factor = kDragFactor * PlayerOptions::AimSensitivity();
   float dt = engine::Time::deltaTime;
-  angleH += dt * (drag.x * kDragFactor);
-  angleV += dt * (drag.y * kDragFactor);
+  angleH += dt * (drag.x * factor);
+  angleV += dt * (drag.y * factor);
 }
 
 Quat GameCamera::AimRotation() const { return math::Euler(-angleV, angleH + currentCamRotate, 0); }

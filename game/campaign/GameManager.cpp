@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
@@ -416,8 +417,8 @@ engine::Routine GameManager::ShowWin() {
     Settings::SetInt("LastLevel", GetCurrentLevel() + 1);
   }
   Settings::SetInt("CurrentLevel", currentLevel + 1);
-  Log::Info("Set Data" + std::to_string(Settings::GetInt("LastLevel")) + "/" +
-            std::to_string(Settings::GetInt("CurrentLevel")));
+  Log::Debug("Set Data" + std::to_string(Settings::GetInt("LastLevel")) + "/" +
+             std::to_string(Settings::GetInt("CurrentLevel")));
 }
 
 void GameManager::GameOver() {
@@ -659,6 +660,12 @@ void GameManager::InstallReport() {
         pj["activeGun"] = sc->activeWeapon;
         pj["activeGunName"] = sc->currentWeapon->gameObject()->name;
       }
+      engine::Vec2 barAt;
+      float barShare = 0;
+      if (p->healthBar && p->healthBar->ScreenPlace(barAt, barShare)) {
+        pj["healthBarScreen"] = {barAt.x, barAt.y};
+        pj["healthBarShare"] = barShare;
+      }
       s["player"] = pj;
     }
     if (CameraBehaviour* b = gm->cameraBehavior.get()) {
@@ -673,6 +680,10 @@ void GameManager::InstallReport() {
     }
     report["LevelMode"] = s;
   });
+}
+
+std::ostream& operator<<(std::ostream& os, GameManager::GAME_STATE s) {
+  return os << GameManager::StateName(s);
 }
 
 }  // namespace game

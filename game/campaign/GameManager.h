@@ -3,6 +3,7 @@
 // state machine, counts down the timer and the three time stars, holds the player's hit points
 // behind the hat and the shield, and decides the win and the loss (advancing the saved progress
 // on a win).
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -163,5 +164,8 @@ class GameManager : public hub::ModeHub {
   engine::Ref<engine::Object> levelObject_;
   int loadedLevel_ = 0;
 };
+
+// A state by its name ("COVER"), for logs and test messages.
+std::ostream& operator<<(std::ostream& os, GameManager::GAME_STATE s);
 
 }  // namespace game

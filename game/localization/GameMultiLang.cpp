@@ -2,8 +2,10 @@
 
 #include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/localization/TextTranslator.h"
 
 namespace game {
 
@@ -85,7 +87,13 @@ void GameMultiLang::OnDestroy() {
 }
 
 void GameMultiLang::LoadLanguage() {
+  std::string before = AskedCode();
   currentLanguage = LoadTable(GetCurrentLanguage(engine::Settings::GetString(kLanguageKey, "")));
+  // Long-lived objects (the advertiser's banner) are not rebuilt by the scene reload that
+  // follows a switch: their texts follow here.
+  if (!before.empty() && before != AskedCode())
+    for (TextTranslator* t : engine::Object::FindObjectsOfType<TextTranslator>(true))
+      if (t->gameObject()->scene() == engine::Engine::PersistentScene()) t->Translate();
 }
 
 GameMultiLang::Language GameMultiLang::GetCurrentLanguage(const std::string& lang) const {

@@ -32,6 +32,18 @@ void OpenScene::OpenSceneAnimation() {
   for (engine::Object* o :
        {maskImg ? maskImg->gameObject() : nullptr, bG1.get(), bG2.get(), root.get()})
     if (o) o->SetActive(true);
+  moving_ = false;
+  // The routine lives on the transition's own object, which is active from here on.
+  StartCoroutine(AfterLevelDrawn());
+}
+
+engine::Routine OpenScene::AfterLevelDrawn() {
+  for (int i = 0; i < kSettleFrames; ++i) co_await engine::NextFrame{};
+  StartMotion();
+}
+
+void OpenScene::StartMotion() {
+  moving_ = true;
   // Interface objects live in screen pixels; the panels part by five units each way.
   float unit = PixelsPerUnit();
   if (bG1)

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/localization/GameMultiLang.h"
+#include "game/menu/MenuBackdrop.h"
 
 namespace game {
 
@@ -47,13 +46,10 @@ void SceneLoader::Start() {
   SetRandomPlayerAnimation();
   engine::Scene* active = engine::SceneManager::GetActiveScene();
   if (active && active->name() == "Loading") LoadMenu();
-  GameMultiLang* lang = GameMultiLang::Instance.get();
-  bool english = lang && lang->currentLanguage == GameMultiLang::Language::English;
-  if (titleEnglish) titleEnglish->SetActive(english);
-  if (titelFarsi) titelFarsi->SetActive(!english);
+  menu::ShowTitle(titleEnglish.get(), titelFarsi.get());
 }
 
-void SceneLoader::LoadMenu() { LoadScene(menuScene); }
+void SceneLoader::LoadMenu() { LoadScene(kMenuScene); }
 
 void SceneLoader::LoadScene(std::string sceneName) {
   StartCoroutine(LoadAsynchronously(std::move(sceneName)));
@@ -69,10 +65,7 @@ engine::Routine SceneLoader::LoadAsynchronously(std::string sceneName) {
       operation.reset();
       co_return;
     }
-    float progress = operation->progress;
-    if (filledImage) filledImage->fillAmount = progress;
-    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    if (progress >= 0.9f && filledImage) filledImage->fillAmount = 1;
+    menu::ShowLoadProgress(*operation, filledImage.get(), gameObject());
     co_await engine::NextFrame{};
   }
 }
@@ -85,25 +78,14 @@ bool SceneLoader::DoesSceneExist(const std::string& name) {
 }
 
 void SceneLoader::SetRandomCharacter() {
-  if (character.empty()) return;
-  int i = engine::Random::Range(0, static_cast<int>(character.size()));
-  engine::Object* chosen = character[i].get();
-  if (!chosen) return;
-  chosen->SetActive(true);
-  playerAnimator = chosen->GetComponentInChildren<engine::Animator>();
+  playerAnimator = menu::ActivateRandomCharacter(character);
 }
 
 void SceneLoader::SetRandomPlayerAnimation() {
-  if (animationKeys.empty() || !playerAnimator) return;
-  int i = engine::Random::Range(0, static_cast<int>(animationKeys.size()));
-  playerAnimator->Play(animationKeys[i]);
+  menu::PlayRandomState(playerAnimator.get(), animationKeys);
 }
 
-void SceneLoader::SetRandomGround() {
-  if (ground.empty()) return;
-  int i = engine::Random::Range(0, static_cast<int>(ground.size()));
-  if (ground[i]) ground[i]->SetActive(true);
-}
+void SceneLoader::SetRandomGround() { menu::ActivateRandom(ground); }
 
 void SceneLoader::Fields(engine::FieldVisitor& v) {
   v("ground", ground);
@@ -112,7 +94,6 @@ void SceneLoader::Fields(engine::FieldVisitor& v) {
   v("animationKeys", animationKeys);
   v("character", character);
   v("filledImage", filledImage);
-  v("menuScene", menuScene);
 }
 
 }  // namespace game

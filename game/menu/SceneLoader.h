@@ -1,7 +1,7 @@
 #pragma once
 // The loading screen: a random character strikes a random pose over the ground, the title shows
 // in the current language, and a progress bar fills while the next scene loads asynchronously.
-// In the entry scene it goes on to the menu scene by itself.
+// In the entry scene it goes on to the main menu by itself.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ namespace game {
 
 class SceneLoader : public engine::Component {
  public:
+  static constexpr const char* kMenuScene = "MainMenu";
   static inline engine::Ref<SceneLoader> Instance;
 
   std::vector<engine::Ref<engine::Object>> ground;
@@ -28,8 +29,6 @@ class SceneLoader : public engine::Component {
   engine::Ref<engine::Animator> playerAnimator;       // the chosen character's (computed)
   engine::Ref<engine::ui::UiImage> filledImage;       // the progress bar
   std::shared_ptr<engine::AsyncOperation> operation;  // the running load (computed)
-  // The scene LoadMenu opens; "MainMenu" unless the entry scene says otherwise.
-  std::string menuScene = "MainMenu";
 
   void Awake() override;
   void OnDestroy() override;

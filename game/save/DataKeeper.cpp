@@ -99,39 +99,87 @@ class Reader {
 
 }  // namespace
 
-std::string SerializeDataKeeper(const DataKeeper& d) {
-  ordered_json levels = ordered_json::array();
-  for (const LevelData& l : d.levelData) {
-    ordered_json stars = ordered_json::array();
-    for (bool s : l.levelStarts) stars.push_back(s);
-    ordered_json entry = ordered_json::object();
-    entry["levelStarts"] = std::move(stars);
-    levels.push_back(std::move(entry));
-  }
-  ordered_json hostages = ordered_json::array();
-  for (int i : d.hostageSpawnIndex) hostages.push_back(i);
+namespace {
 
-  ordered_json j = ordered_json::object();
-  j[kLevelDataKey] = std::move(levels);
-  j["isShopTutorial"] = d.isShopTutorial;
-  j["isMusicOn"] = d.isMusicOn;
-  j["isSFXOn"] = d.isSFXOn;
-  j["levelCurrentWeponIndex"] = d.levelCurrentWeponIndex;
-  j["selectedLanguage"] = d.selectedLanguage;
-  j[kCoinKey] = d.Coin;
-  j["firstTimeHunterMode"] = d.firstTimeHunterMode;
-  j["isLoadData"] = d.isLoadData;
-  j["totalZombieKill"] = d.totalZombieKill;
-  j["totalZombieSpawn"] = d.totalZombieSpawn;
-  j["helth"] = FloatJson(d.helth);
-  j["timeOfDay"] = FloatJson(d.timeOfDay);
-  j["hostageSpawnIndex"] = std::move(hostages);
-  j["playTime"] = FloatJson(d.playTime);
-  j["difficultyHostageValue"] = d.difficultyHostageValue;
-  j["difficultyZombieValue"] = d.difficultyZombieValue;
-  j["difficultySpeedValue"] = FloatJson(d.difficultySpeedValue);
-  j["difficultyHelecopterValue"] = FloatJson(d.difficultyHelecopterValue);
-  return j.dump();
+// Written straight into the text (no JSON tree): the survival run saves after every kill, so
+// this is on a hot path. The text is what the JSON serializer makes of the same record.
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+  void Key(const char* k) {
+    out_ += first_ ? "\"" : ",\"";
+    first_ = false;
+    out_ += k;
+    out_ += "\":";
+  }
+  void Bool(const char* k, bool v) {
+    Key(k);
+    out_ += v ? "true" : "false";
+  }
+  void Int(const char* k, int v) {
+    Key(k);
+    Number(v);
+  }
+  void Float(const char* k, float v) {
+    Key(k);
+    out_ += FloatJson(v).dump();
+  }
+  void Number(int v) {
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out_.append(buf, r.ptr);
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::string SerializeDataKeeper(const DataKeeper& d) {
+  std::string out;
+  out.reserve(64 + 40 * d.levelData.size() + 560);
+  out += '{';
+  Writer w(out);
+  w.Key(kLevelDataKey);
+  out += '[';
+  for (size_t i = 0; i < d.levelData.size(); ++i) {
+    out += i ? ",{\"levelStarts\":[" : "{\"levelStarts\":[";
+    const auto& stars = d.levelData[i].levelStarts;
+    for (size_t s = 0; s < stars.size(); ++s) {
+      if (s) out += ',';
+      out += stars[s] ? "true" : "false";
+    }
+    out += "]}";
+  }
+  out += ']';
+  w.Bool("isShopTutorial", d.isShopTutorial);
+  w.Bool("isMusicOn", d.isMusicOn);
+  w.Bool("isSFXOn", d.isSFXOn);
+  w.Int("levelCurrentWeponIndex", d.levelCurrentWeponIndex);
+  w.Int("selectedLanguage", d.selectedLanguage);
+  w.Int(kCoinKey, d.Coin);
+  w.Bool("firstTimeHunterMode", d.firstTimeHunterMode);
+  w.Bool("isLoadData", d.isLoadData);
+  w.Int("totalZombieKill", d.totalZombieKill);
+  w.Int("totalZombieSpawn", d.totalZombieSpawn);
+  w.Float("helth", d.helth);
+  w.Float("timeOfDay", d.timeOfDay);
+  w.Key("hostageSpawnIndex");
+  out += '[';
+  for (size_t i = 0; i < d.hostageSpawnIndex.size(); ++i) {
+    if (i) out += ',';
+    w.Number(d.hostageSpawnIndex[i]);
+  }
+  out += ']';
+  w.Float("playTime", d.playTime);
+  w.Int("difficultyHostageValue", d.difficultyHostageValue);
+  w.Int("difficultyZombieValue", d.difficultyZombieValue);
+  w.Float("difficultySpeedValue", d.difficultySpeedValue);
+  w.Float("difficultyHelecopterValue", d.difficultyHelecopterValue);
+  out += '}';
+  return out;
 }
 
 bool ParseDataKeeper(const std::string& text, DataKeeper& out, std::string& error,

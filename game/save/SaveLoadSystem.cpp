@@ -98,7 +98,7 @@ void SaveLoadSystem::LoadData() {
     }
   }
   loaded_ = true;
-  engine::Log::Info("Load Data: \n" + text);
+  engine::Log::Debug("Load Data: \n" + text);
 }
 
 void SaveLoadSystem::SaveData() {
@@ -108,10 +108,15 @@ void SaveLoadSystem::SaveData() {
     return;
   }
   engine::Settings::SetString(GAME_DATA_KEY, SerializeDataKeeper(Data->DataKeeper()));
-  engine::Log::Info("Save Data");
+  engine::Log::Debug("Save Data");
 }
 
 void SaveLoadSystem::ResetData() { Data->SetDataKeeper(game::DataKeeper{}); }
+
+std::string SaveLoadSystem::KeepRecordAside() {
+  engine::Settings::SetString(CORRUPT_KEY, engine::Settings::GetString(GAME_DATA_KEY));
+  return CORRUPT_KEY;
+}
 
 void SaveLoadSystem::OnApplicationFocus(bool focus) {
   if (focus) return;

@@ -2,6 +2,7 @@
 // The process-wide save service: owns the live record's holder for the whole run and writes it
 // as JSON under the settings key "GameData" at the save moments.
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "game/save/GameData.h"
@@ -28,6 +29,9 @@ class SaveLoadSystem : public engine::Component {
   void SaveData();
   // A fresh record in memory; saved with the next SaveData.
   void ResetData();
+  // Keeps the stored record's text where an unreadable one goes (for a record that reads but
+  // holds what cannot be played); returns that key.
+  std::string KeepRecordAside();
   bool IsLoaded() const { return loaded_; }
 
   // The holder of the live record; a fresh one until Initialize loads the stored record.

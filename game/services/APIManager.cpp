@@ -59,7 +59,7 @@ void APIManager::SetLeaderboardData(int gameScore) {
   if (board == Board::survival) gameID = survivalBoard_;
   savingFinish_ = false;
   if (Unconfigured()) return;
-  Log::Info("Saving leaderboard data...");
+  Log::Debug("Saving leaderboard data...");
   StartCoroutine(SubmitScore(gameScore));
 }
 
@@ -85,7 +85,7 @@ engine::Routine APIManager::SubmitScore(int gameScore) {
       if (!reply::Parse(op->text(), j, why)) {
         Log::Warning("NO DATA (score reply " + why + ")");
       } else {
-        Log::Info("json :" + engine::net::LogSafe(op->text()));
+        Log::Debug("json :" + engine::net::LogSafe(op->text()));
         savingFinish_ = true;
       }
     }
@@ -96,7 +96,7 @@ engine::Routine APIManager::SubmitScore(int gameScore) {
 void APIManager::GetLeaderboardData(const std::string& type) {
   dataReadyToGet_ = false;
   if (Unconfigured()) return;
-  Log::Info("Geting leaderboard data...");
+  Log::Debug("Geting leaderboard data...");
   int serial = LeaderboardCanvas::Instance ? LeaderboardCanvas::Instance->requestSerial() : 0;
   StartCoroutine(DownloadBoard(type, gameID, serial));
 }
@@ -137,7 +137,7 @@ engine::Routine APIManager::DownloadBoard(std::string type, int board, int seria
   canvas->GenerateLeaderboard();
   canvas->GenerateUserboard();
   // The reply as it came, cut short: a board is long.
-  Log::Info("Leaderboard reply: " + engine::net::LogSafe(op->text(), 300));
+  Log::Debug("Leaderboard reply: " + engine::net::LogSafe(op->text(), 300));
 }
 
 }  // namespace game::Leaderboard

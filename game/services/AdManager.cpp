@@ -40,10 +40,10 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::LoadRewarded() {
-  engine::Log::Info("Loading the rewarded ad.");
+  engine::Log::Debug("Loading the rewarded ad.");
   rewardedVideo.Load([](bool loaded, const std::string& info) {
     if (loaded)
-      engine::Log::Info("Rewarded ad loaded with response : " + info);
+      engine::Log::Debug("Rewarded ad loaded with response : " + info);
     else
       engine::Log::Error("Rewarded ad failed to load an ad with error : " + info);
   });

@@ -25,8 +25,8 @@ std::string AnalyticsLog::FilePath() {
 
 void AnalyticsLog::Send(const std::string& name, const std::string& parameterName, int value) {
   Store().push_back({name, parameterName, value});
-  engine::Log::Info("Analytics event: " + name + " (" + parameterName + " = " +
-                    std::to_string(value) + ")");
+  engine::Log::Debug("Analytics event: " + name + " (" + parameterName + " = " +
+                     std::to_string(value) + ")");
   std::string path = FilePath();
   if (path.empty()) return;
   nlohmann::ordered_json line = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -138,7 +138,7 @@ void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const ReplyShap
     const json* extra = reply::Find(j, shape.codeLogExtra);
     codeLine += "/" + engine::net::LogSafe(extra ? extra->dump() : "");
   }
-  Log::Info(codeLine);
+  Log::Debug(codeLine);
 
   const json* n = reply::Find(j, shape.namePath);
   if (!n || !(n->is_string() || n->is_number()))
@@ -148,7 +148,7 @@ void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const ReplyShap
   while (!name.empty() && name.back() == '"') name.pop_back();
   size_t dot = name.rfind('.');
   std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
-  Log::Info("versionname " + std::string(store) + ":" + engine::net::LogSafe(last, 40));
+  Log::Debug("versionname " + std::string(store) + ":" + engine::net::LogSafe(last, 40));
   int part = 0;
   if (!WholeNumber(last, part)) {
     // Not a release name this check understands: nothing is compared.
@@ -161,8 +161,8 @@ void CheckUpdate::Evaluate(const engine::net::HttpOperation& op, const ReplyShap
 
 void CheckUpdate::CheckForUpdate(int versionCode) {
   int installed = GetVersionCode();
-  Log::Info("GetVersionCode editor: " + std::to_string(installed) + "/" +
-            std::to_string(versionCode));
+  Log::Debug("GetVersionCode editor: " + std::to_string(installed) + "/" +
+             std::to_string(versionCode));
   state_ = State::UpToDate;
   if (engine::Settings::GetInt(kKey, 0) != 0) return;
   if (installed < versionCode) ShowUpdatePanel();

@@ -226,7 +226,7 @@ void LeaderboardCanvas::GenerateUserboard() {
     return;
   }
   const json& user = *it;
-  Log::Info("Leaderboard user: " + engine::net::LogSafe(user.dump(), 120));
+  Log::Debug("Leaderboard user: " + engine::net::LogSafe(user.dump(), 120));
   int rank = 0, score = 0;
   bool rankOk = user.contains("rank") && reply::ReadInt(user["rank"], rank);
   bool scoreOk = user.contains("score") && reply::ReadInt(user["score"], score);

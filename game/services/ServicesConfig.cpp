@@ -7,7 +7,9 @@
 #include <sstream>
 #include <tuple>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "game/services/ServicesConfigSections.h"
 
 namespace game {
 
@@ -153,6 +155,7 @@ bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std:
       c.advertiserLink = l->get<std::string>();
     }
   }
+  if (!ReadPlatformSections(j, c, error)) return false;
   const json *net = nullptr, *board = nullptr, *update = nullptr;
   if (!ReadSection(j, "net", net, error) || !ReadSection(j, "leaderboard", board, error) ||
       !ReadSection(j, "update", update, error))
@@ -190,6 +193,7 @@ void ServicesConfig::ApplyEnvironment() {
       engine::Log::Warning(std::string(name) + " must be seconds from 0 to 3600, not '" + v +
                            "'; ignored");
   }
+  ApplyPlatformEnvironment(*this);
   // Addresses and files; a token's value is never echoed.
   for (auto [name, field, address] :
        {std::tuple{"IRONPOST_CA_FILE", &net.caFile, false},
@@ -248,6 +252,12 @@ void ServicesConfig::ReadTokenFiles() {
 
 ServicesConfig ServicesConfig::Load() {
   ServicesConfig c;
+  std::string packaged = engine::Resources::FindFile("config/services", {".json"});
+  std::string text, packagedError;
+  if (!packaged.empty() && engine::Resources::ReadText(packaged, text) &&
+      !FromText(text, c, packagedError))
+    engine::Log::Warning("Packaged services config " + packaged + " is malformed (" +
+                         packagedError + ")");
   std::string path = FilePath();
   if (!path.empty() && std::filesystem::exists(path)) {
     std::ifstream in(path, std::ios::binary);

@@ -1,11 +1,14 @@
 #pragma once
-// Settings of the services outside the game, read once from the config directory
-// ($XDG_CONFIG_HOME/ironpost/services.json, else ~/.config/ironpost/services.json) and then
-// from environment overrides. A missing file gives the defaults; a malformed one is logged.
+// Settings of the services outside the game: the packaged defaults (assets/config/services.json),
+// then the player's config directory ($XDG_CONFIG_HOME/ironpost/services.json, else
+// ~/.config/ironpost/services.json), then environment overrides. A missing file gives the
+// defaults; a malformed one is logged and left out.
 //   {"ads": {"rewarded": {"fill": true, "latency": 1.0, "duration": 5},
-//            "advertiserLink": "https://example.org/?utm_source=..."}}
+//            "advertiserLink": "https://example.org/?utm_source=..."},
+//    "store": {"packageName": "com.ironpost.game"},
+//    "review": {"latency": 0.5, "failRequest": false, "failLaunch": false}}
 // Environment: IRONPOST_ADS_FILL (0 or 1), IRONPOST_ADS_LATENCY and IRONPOST_ADS_DURATION
-// (seconds).
+// (seconds), IRONPOST_REVIEW_FAIL (none, request or launch).
 //
 // The network services point nowhere unless configured; their tokens have no default and are
 // never logged (a token may also be read from a file readable by its owner only):
@@ -34,6 +37,18 @@ struct ServicesConfig {
   };
   Rewarded rewarded;
   std::string advertiserLink;  // the in-game banner's link; empty: none
+  // This build's package identifier (the stores' app pages are update.myketPage/bazarPage).
+  struct Store {
+    std::string packageName;  // empty: the application's own identifier
+  };
+  Store store;
+  // The desktop's stand-in for the store's in-app review service.
+  struct Review {
+    float latency = 0.5f;  // seconds from a call to its answer
+    bool failRequest = false;
+    bool failLaunch = false;
+  };
+  Review review;
 
   struct Net {
     std::string caFile;         // empty: the system's trust store
@@ -62,9 +77,9 @@ struct ServicesConfig {
   // Request options of the network services.
   engine::net::HttpOptions HttpOptions() const;
 
-  // The file, then the environment.
+  // The packaged defaults, the player's file, then the environment.
   static ServicesConfig Load();
-  // The file path used by Load.
+  // The player's file path used by Load.
   static std::string FilePath();
   // Reads a document's text into out (fields it lacks keep their values); false with a reason.
   static bool FromText(const std::string& text, ServicesConfig& out, std::string& error);

@@ -17,7 +17,7 @@ void StartPlugin::Awake() {
   if (GameMultiLang::CurrentAppStore() == GameMultiLang::AppStores::bazar) return;
   // The local log needs no dependency check: it is usable at once.
   analyticsReady = true;
-  engine::Log::Info("Analytics ready");
+  engine::Log::Debug("Analytics ready");
   SetAnalyticsEvent("Enter", "Splash", 1);
 }
 

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Takes the campaign HUD's headless screenshots (start menu, mid-fight, three-star win, lose;
+# Takes the campaign HUD's headless screenshots (start menu and its opening transition, level
+# list with a locked level's message, supply stop, fight with the guide and the bar over the
+# player, boss level, pause, video offer, three-star win, lose by a kill and by the timer;
 # English and Farsi) with the game executable and checks them, keeping the pictures and the
 # run reports in OUT for a person to look at. The same checks run in CTest without keeping them.
 #   tests/app/hud_screenshots.sh [BUILD_DIR] [OUT]

@@ -18,6 +18,9 @@ Sight At(double t, int state = 0) {
 struct DelayCase {
   double delay;
   double dt;
+  friend void PrintTo(const DelayCase& c, std::ostream* os) {
+    *os << "delay " << c.delay << " s, frames of " << c.dt << " s";
+  }
 };
 
 class MemoryDelay : public ::testing::TestWithParam<DelayCase> {};

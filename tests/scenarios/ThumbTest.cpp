@@ -26,6 +26,10 @@ struct StepCase {
   Vec2 from, to;
   float maxStep;
   Vec2 expected;
+  friend void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "(" << c.from.x << ", " << c.from.y << ") to (" << c.to.x << ", " << c.to.y << ") by "
+        << c.maxStep;
+  }
 };
 
 class ThumbStep : public ::testing::TestWithParam<StepCase> {};
@@ -51,6 +55,9 @@ class ThumbTest : public testing_support::EngineTest {};
 struct SpeedCase {
   float speed;
   float dt;
+  friend void PrintTo(const SpeedCase& c, std::ostream* os) {
+    *os << c.speed << " px/s, frames of " << c.dt << " s";
+  }
 };
 
 class ThumbSpeed : public testing_support::EngineTest,

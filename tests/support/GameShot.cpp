@@ -39,16 +39,19 @@ GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameSh
   fs::create_directories(where);
   fs::copy(AssetsDir(), assets, fs::copy_options::recursive);
   fs::path scenePath = assets / "scenes" / (run.scene + ".json");
-  json scene = json::parse(std::ifstream(scenePath));
-  scene["objects"].push_back(
-      {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
-  std::ofstream(scenePath) << scene.dump();
+  if (!run.fixture.is_null()) {
+    json scene = json::parse(std::ifstream(scenePath));
+    scene["objects"].push_back(
+        {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
+    std::ofstream(scenePath) << scene.dump();
+  }
 
   // The language as the player chose it, in the store the run opens.
   fs::path data = where / "data";
-  if (!run.language.empty()) {
+  if (!run.language.empty() || !run.settings.empty()) {
     engine::Settings::OpenFile(data.string());
-    engine::Settings::SetString("_language", run.language);
+    if (!run.language.empty()) engine::Settings::SetString("_language", run.language);
+    for (const auto& [key, value] : run.settings) engine::Settings::SetInt(key, value);
     engine::Settings::Close();
     engine::Settings::UseMemory();
   }

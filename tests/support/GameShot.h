@@ -6,6 +6,7 @@
 // person to look at.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -24,7 +25,9 @@ struct GameShot {
 struct GameShotRun {
   std::string scene = "LevelMode";
   nlohmann::json fixture;  // one component {"type": ..., "fields": {...}} added on a new object
+                           // (null: the scene as shipped)
   std::string language;    // "_language" in the run's store
+  std::map<std::string, int> settings;  // integer keys seeded in the run's store too
   int frames = 120;
   int width = 1280;
   int height = 720;

@@ -184,7 +184,7 @@ engine::Routine EnemyController::Shoot() {
     volley = true;
   } else if (currentType == ENEMY_TYPE::Boss1) {
     int draw = engine::Random::Range(0, 2);
-    engine::Log::Info("Boss1 attack " + std::to_string(draw));
+    engine::Log::Debug("Boss1 attack " + std::to_string(draw));
     volley = draw == 1;
   }
   Play(volley ? "shooting2" : "shooting");

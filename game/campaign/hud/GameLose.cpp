@@ -17,11 +17,21 @@ void GameLose::Fields(engine::FieldVisitor& v) {
   v("countinueButton", countinueButton);
   v("noAdButton", noAdButton);
   v("replayButton", replayButton);
+  v("killedTitle", killedTitle);
+  v("timeUpTitle", timeUpTitle);
+}
+
+bool GameLose::TimeRanOut() {
+  const GameManager* gm = GameManager::Instance.get();
+  return gm && gm->currentPlayerHP > 0;
 }
 
 void GameLose::ShowLose() {
   PlayHudSound(&AudioManager::lose);
   if (UIManager::Instance && UIManager::Instance->aim) UIManager::Instance->aim->SetActive(false);
+  bool timeUp = TimeRanOut();
+  Show(timeUpTitle, timeUp);
+  Show(killedTitle, !timeUp);
   bool revived = GameManager::Instance && GameManager::Instance->isReviving;
   if (!revived) {
     Show(countinueButton, true);

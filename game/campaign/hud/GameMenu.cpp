@@ -267,7 +267,7 @@ void GameMenu::ShowProcessingInWave(int waveIndex, float processing) {
   if (waveIndex < 0 || waveIndex >= static_cast<int>(segmentList.size())) return;
   if (auto* f = segmentList[static_cast<size_t>(waveIndex)].fill.get())
     f->fillAmount = 1 - processing;
-  engine::Log::Info("ShowProcessingInWave " + std::to_string(processing));
+  engine::Log::Debug("ShowProcessingInWave " + std::to_string(processing));
 }
 
 void GameMenu::LoadSlotData() {
@@ -284,7 +284,7 @@ void GameMenu::LoadWeaponSupply() {
     WeaponSlot& slot = weaponSlotList[i];
     if (i < gunSlotData.size()) {
       slot.index = gunSlotData[i];
-      engine::Log::Info(std::to_string(slot.index) + "/" + std::to_string(i));
+      engine::Log::Debug(std::to_string(slot.index) + "/" + std::to_string(i));
       SetWeaponSlot(slot.index, slot);
     } else {
       Show(slot.item, false);

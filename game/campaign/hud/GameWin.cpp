@@ -40,7 +40,8 @@ void GameWin::ShowReward() {
 
 engine::Routine GameWin::CountStars(int n) {
   int level = GameManager::Instance ? GameManager::Instance->currentLevel : 1;
-  engine::Log::Info("Win stars " + std::to_string(n) + " level index " + std::to_string(level - 1));
+  engine::Log::Debug("Win stars " + std::to_string(n) + " level index " +
+                     std::to_string(level - 1));
   ShowReward();
   for (int i = 0; i < n && i < static_cast<int>(stars.size()); ++i) {
     if (engine::Object* star = stars[static_cast<size_t>(i)].get()) {

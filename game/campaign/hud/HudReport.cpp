@@ -27,6 +27,22 @@ engine::Object* Child(const engine::Ref<engine::Object>& o, const char* path) {
   engine::Transform* t = o ? o->transform.Find(path) : nullptr;
   return t ? t->gameObject() : nullptr;
 }
+// The words shown on the panels (titles, supply names and effects), by path under the HUD.
+void Captions(const engine::Object* o, const std::string& path, ordered_json& out) {
+  if (!Shown(o)) return;
+  const std::string& name = o->name;
+  if (name.rfind("Title", 0) == 0 || name == "Name" || name == "Effect") {
+    if (auto* t = o->GetComponent<engine::ui::Text>()) {
+      ordered_json c = ReportElement(o);
+      c["path"] = path;
+      c["text"] = t->text;
+      out.push_back(c);
+    }
+  }
+  for (engine::Transform* t : o->transform.children())
+    Captions(t->gameObject(),
+             path.empty() ? t->gameObject()->name : path + "/" + t->gameObject()->name, out);
+}
 }  // namespace
 
 ordered_json ReportElement(const engine::Object* o) {
@@ -150,12 +166,17 @@ void WriteHudReport(ordered_json& report) {
   if (lose) {
     hud["lose"] = {{"countinueButton", Shown(lose->countinueButton.get())},
                    {"noAdButton", Shown(lose->noAdButton.get())},
-                   {"replayButton", Shown(lose->replayButton.get())}};
+                   {"replayButton", Shown(lose->replayButton.get())},
+                   {"timeUp", Shown(lose->timeUpTitle.get())},
+                   {"killed", Shown(lose->killedTitle.get())}};
     elements["countinueButton"] = Element(lose->countinueButton.get());
     elements["noAdButton"] = Element(lose->noAdButton.get());
     elements["replayButton"] = Element(lose->replayButton.get());
   }
   hud["elements"] = elements;
+  ordered_json captions = ordered_json::array();
+  Captions(ui->gameObject(), "", captions);
+  hud["captions"] = captions;
   report["hud"] = hud;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/hud/GameMenu.h"
+#include "game/campaign/hud/LevelItem.h"
 #include "game/campaign/hud/UIManager.h"
 #include "game/services/CheckUpdate.h"
 #include "game/services/LeaderboardCanvas.h"
@@ -29,11 +30,12 @@ void HudScreenFixture::Update() {
     NetworkScreen(*ui);
     return;
   }
-  bool result = screen == "win" || screen == "lose";
+  bool result = screen == "win" || screen == "lose" || screen == "timeup";
   bool offer = screen == "offer" || screen == "video";
   if (step_ == 0) {
-    if (screen == "levels") ui->ShowLevelSelection();
-    step_ = screen == "start" || screen == "levels" ? 3 : 1;
+    if (screen == "levels" || screen == "locked") ui->ShowLevelSelection();
+    if (screen == "locked") TapLastLevel(*ui);
+    step_ = screen == "start" || screen == "levels" || screen == "locked" ? 3 : 1;
     if (step_ == 1) gm->TapToPlay();
     elapsed_ = 0;
     return;
@@ -41,10 +43,17 @@ void HudScreenFixture::Update() {
   if (step_ == 1 && result) {
     // A moment of running first, as a level that ends early would.
     if (elapsed_ < 1) return;
-    if (screen == "win")
+    if (screen == "win") {
       gm->GameWin();
-    else
+    } else if (screen == "timeup") {
+      // What the level timer does when it reaches zero.
+      gm->timeCounter = 0;
       gm->GameOver();
+    } else {
+      // What the last hit does.
+      gm->currentPlayerHP = 0;
+      gm->GameOver();
+    }
     step_ = 3;
     return;
   }
@@ -64,7 +73,12 @@ void HudScreenFixture::Update() {
       return;
     }
     step_ = screen == "supply" ? 3 : 2;
-    if (step_ == 2 && ui->gameMenu) ui->gameMenu->ShowSupply(false);
+    if (step_ == 2 && ui->gameMenu) {
+      if (screen == "hat")
+        ui->gameMenu->OnGetHat();  // the hat's bar shows over the player
+      else
+        ui->gameMenu->ShowSupply(false);
+    }
     elapsed_ = 0;
     return;
   }
@@ -72,6 +86,14 @@ void HudScreenFixture::Update() {
   if (elapsed_ < 1.5f) return;
   if (screen == "pause") ui->OnPauseButton();
   step_ = 3;
+}
+
+void HudScreenFixture::TapLastLevel(UIManager& ui) {
+  engine::Object* list = ui.levelSelectionContent.get();
+  if (!list || list->transform.childCount() == 0) return;
+  engine::Object* last = list->transform.GetChild(list->transform.childCount() - 1)->gameObject();
+  engine::ui::PointerEventData e;
+  if (auto* item = last->GetComponent<LevelItem>()) item->OnPointerClick(e);
 }
 
 void HudScreenFixture::NetworkScreen(UIManager& ui) {

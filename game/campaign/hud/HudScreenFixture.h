@@ -5,7 +5,9 @@
 //   panel closed at the first cover; "supply": play pressed, the supply panel left open; "win": won
 //   a second after play (all stars still held); "lose": killed a second after play; "pause":
 //   fighting, then paused; "leaderboard": the start menu's leaderboard opened and its reply
-//   waited for; "update": the store update check's reply waited for.
+//   waited for; "update": the store update check's reply waited for; "timeup": lost to the timer
+//   a second after play; "locked": the level list open and its last, locked level tapped;
+//   "hat": as "fight", with the hat bought at the supply stop.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -27,6 +29,7 @@ class HudScreenFixture : public engine::Component {
 
  private:
   void NetworkScreen(UIManager& ui);
+  void TapLastLevel(UIManager& ui);
   float elapsed_ = 0;
   float waited_ = 0;  // wall-clock seconds spent waiting for a reply
   int step_ = 0;

@@ -6,6 +6,8 @@
 #include "game/campaign/GameManager.h"
 #include "game/campaign/hud/GameMenu.h"
 #include "game/campaign/hud/UIManager.h"
+#include "game/localization/GameMultiLang.h"
+#include "game/services/SSTools.h"
 
 namespace game {
 
@@ -28,13 +30,22 @@ void LevelItem::FillLevelData(int levelNumber) {
   } else if (levelNumber % 5 == 0) {
     if (carLevelIcon) carLevelIcon->SetActive(true);
   }
-  if (engine::Settings::GetInt("LastLevel", 1) < levelNumber) {
+  if (locked()) {
     if (levelLock) levelLock->SetActive(true);
     if (levelText) levelText->gameObject()->SetActive(false);
     if (levelStarPanel) levelStarPanel->SetActive(false);
     if (auto* button = gameObject()->GetComponent<engine::ui::Selectable>())
       button->interactable = false;
   }
+}
+
+bool LevelItem::locked() const { return engine::Settings::GetInt("LastLevel", 1) < level; }
+
+void LevelItem::OnPointerClick(engine::ui::PointerEventData&) {
+  if (!locked() || lockedMessage_) return;
+  std::string text = GameMultiLang::Traduction("hud_level_locked").value_or("");
+  if (text.empty()) return;
+  lockedMessage_ = SSTools::ShowMessage(text, SSTools::Position::bottom, SSTools::Time::twoSecond);
 }
 
 void LevelItem::SetLevelStars() {

@@ -4,11 +4,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
-class LevelItem : public engine::Component {
+class LevelItem : public engine::Component, public engine::ui::IPointerClickHandler {
  public:
   engine::Ref<engine::Object> bossLevelIcon;
   engine::Ref<engine::Object> carLevelIcon;
@@ -27,6 +28,13 @@ class LevelItem : public engine::Component {
   void SetLevelStars();
   // The entry's button: plays this level in the running scene.
   void LoadLevel();
+  // Whether "LastLevel" has not reached this level yet.
+  bool locked() const;
+  // A tap on a locked entry (its button does nothing) says why in a short message.
+  void OnPointerClick(engine::ui::PointerEventData& e) override;
+
+ private:
+  static inline engine::Ref<engine::Object> lockedMessage_;  // one at a time
 };
 
 }  // namespace game

@@ -149,6 +149,9 @@ class SettingsTest : public ::testing::Test {
 
 // Every backend keeps the same typed contract.
 enum class Backend { Memory, File, Map };
+void PrintTo(Backend b, std::ostream* os) {
+  *os << (b == Backend::Memory ? "Memory" : b == Backend::File ? "File" : "Map");
+}
 
 class SettingsContractTest : public SettingsTest, public ::testing::WithParamInterface<Backend> {
  protected:

@@ -148,6 +148,7 @@ struct ErrorCase {
   const char* name;
   const char* doc;
   const char* expected;  // fragment of the logged error
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TemplateErrorTest : public TemplateTest, public ::testing::WithParamInterface<ErrorCase> {};

@@ -109,6 +109,7 @@ struct WaitCase {
   float seconds;
   float timeScale;
   int frames;  // -1: not within 3 seconds
+  friend void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
@@ -240,6 +241,7 @@ TEST_F(RoutineTest, StopAllCoroutinesEndsEveryRoutineOfThatComponent) {
 struct EndCase {
   const char* name;
   std::function<void(Runner*)> end;
+  friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RoutineEndTest : public RoutineTest, public ::testing::WithParamInterface<EndCase> {};

@@ -76,6 +76,7 @@ struct FaultCase {
   R result;
   long code;
   const char* why;  // a part of error()
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HttpFaults : public HttpClientTest, public testing::WithParamInterface<FaultCase> {};

@@ -109,6 +109,7 @@ struct BadMaterial {
   const char* name;
   const char* text;
   const char* message;
+  friend void PrintTo(const BadMaterial& c, std::ostream* os) { *os << c.name; }
 };
 
 class MaterialErrors : public MaterialTest, public ::testing::WithParamInterface<BadMaterial> {};

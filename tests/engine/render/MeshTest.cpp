@@ -13,6 +13,9 @@ struct PrimitiveCase {
   bool closed;
   Vec3 min, max;
   float volume;  // of the closed solid (inscribed in the smooth shape)
+  friend void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << "primitive " << static_cast<int>(c.kind);
+  }
 };
 
 class PrimitiveMeshes : public ::testing::TestWithParam<PrimitiveCase> {};

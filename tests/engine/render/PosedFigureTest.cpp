@@ -77,6 +77,7 @@ TEST_F(PosedFigureTest, BuildsNamedJointsWithColouredPartsTintedByTheFigure) {
 struct MappingCase {
   const char* state;
   Pose expected;
+  friend void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.state; }
 };
 
 class PoseMapping : public PosedFigureTest, public ::testing::WithParamInterface<MappingCase> {};

@@ -318,9 +318,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndOnce) {
 TEST_F(TweenTest, CompleteBeforeTheFirstUpdate) {
   obj->transform.SetPosition(Vec3(2, 0, 0));
   int completed = 0;
-  Tween t = Tweens::MoveX(obj->transform, 5, 1.0f).SetRelative().SetDelay(3).OnComplete([&] {
-    ++completed;
-  });
+  Tweens::MoveX(obj->transform, 5, 1.0f).SetRelative().SetDelay(3).OnComplete([&] { ++completed; });
   EXPECT_EQ(Tweens::Kill(obj->transform, true), 1);
   EXPECT_FLOAT_EQ(X(), 7);
   EXPECT_EQ(completed, 1);

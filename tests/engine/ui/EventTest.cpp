@@ -426,6 +426,39 @@ TEST_F(ScrollTest, InertiaGlidesAfterRelease) {
   EXPECT_LE(content->anchoredPosition.y, 700.01f);
 }
 
+TEST_F(ScrollTest, TheWheelOverTheViewScrollsItAndStopsAtTheEdges) {
+  scroll->movementType = ScrollRect::MovementType::Elastic;
+  auto wheel = [](Vec2 at, float notches) {
+    InputInjector::PointerMove(at);
+    InputInjector::Scroll({0, notches});
+  };
+  wheel({400, 400}, -2);  // towards the player: further down the list
+  RunFrames(1);
+  EXPECT_NEAR(content->anchoredPosition.y, 2 * scroll->scrollSensitivity, 0.01f);
+  wheel({400, 400}, -100);  // far past the bottom: no stretch, the bottom shows
+  RunFrames(1);
+  EXPECT_NEAR(content->anchoredPosition.y, 700, 0.01f);
+  wheel({400, 400}, 1);
+  RunFrames(1);
+  EXPECT_NEAR(content->anchoredPosition.y, 700 - scroll->scrollSensitivity, 0.01f);
+  wheel({900, 900}, 5);  // not over the view
+  RunFrames(1);
+  EXPECT_NEAR(content->anchoredPosition.y, 700 - scroll->scrollSensitivity, 0.01f);
+  RunFrames(1);  // one frame's wheel is not read again
+  EXPECT_NEAR(content->anchoredPosition.y, 700 - scroll->scrollSensitivity, 0.01f);
+}
+
+TEST_F(ScrollTest, AHorizontalViewTakesTheWheelSideways) {
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->movementType = ScrollRect::MovementType::Unrestricted;
+  InputInjector::PointerMove({400, 400});
+  InputInjector::Scroll({0, -1});
+  RunFrames(1);
+  EXPECT_NEAR(content->anchoredPosition.x, -scroll->scrollSensitivity, 0.01f);
+  EXPECT_NEAR(content->anchoredPosition.y, 0, 0.01f);
+}
+
 TEST_F(EventTest, JoystickReadsTheDragAndRecentres) {
   UiImage* bg = MakeImage("stick", canvas->gameObject(), {0, 0}, {300, 300}, {200, 200});
   UiImage* knob = MakeImage("knob", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, {80, 80});

@@ -2,6 +2,7 @@
 // placements, the ready and boss views, and the pause.
 #include <gtest/gtest.h>
 
+#include "engine/content/Settings.h"
 #include "engine/input/Input.h"
 #include "tests/game/campaign/CampaignScene.h"
 
@@ -66,6 +67,29 @@ TEST_F(CameraTest, AHundredPixelDragInOneFrameTurnsTheAimFiveDegrees) {
   EXPECT_NEAR(math::DeltaAngle(e.x, -cam().angleV), 0, 1e-3f);
 }
 
+// The player's aim sensitivity ("AimSensitivity", hundredths) scales the same drag.
+struct SensitivityCase {
+  int stored;  // -1: absent
+  float degrees;
+  friend void PrintTo(const SensitivityCase& c, std::ostream* os) { *os << "stored " << c.stored; }
+};
+class AimSensitivityTest : public CameraTest,
+                           public testing::WithParamInterface<SensitivityCase> {};
+
+TEST_P(AimSensitivityTest, TheStoredSensitivityScalesTheTurn) {
+  if (GetParam().stored >= 0) engine::Settings::SetInt("AimSensitivity", GetParam().stored);
+  Start();
+  Shoot();
+  float h = cam().angleH;
+  Drag(100, 0);
+  EXPECT_NEAR(cam().angleH - h, GetParam().degrees, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, AimSensitivityTest,
+                         testing::Values(SensitivityCase{-1, 5}, SensitivityCase{25, 1.25f},
+                                         SensitivityCase{200, 10}, SensitivityCase{400, 20},
+                                         SensitivityCase{5000, 20}, SensitivityCase{0, 1.25f}));
+
 TEST_F(CameraTest, DraggingOutsideShootingTurnsNothing) {
   Start();
   rig().Switch3RD();
@@ -80,6 +104,7 @@ struct ClampCase {
   LT type;
   float dx, dy;  // pixels in one frame
   float angleH, angleV;
+  friend void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClampTest : public CameraTest, public testing::WithParamInterface<ClampCase> {};
@@ -140,6 +165,7 @@ struct TurnCase {
   Dir direction;
   float rotate;
   Vec3 offset;  // from the follow anchor t = (0, 2.5, -4)
+  friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TurnTest : public CameraTest, public testing::WithParamInterface<TurnCase> {};
@@ -167,6 +193,7 @@ struct PlaceCase {
   const char* name;
   std::string turns;
   Vec3 follow, win, die;  // offsets from the player; NaN x: the camera keeps its place
+  friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlaceTest : public CameraTest, public testing::WithParamInterface<PlaceCase> {};

@@ -20,7 +20,7 @@ namespace testing_support {
 // A player path node: position on the ground and an optional tag ("TurnLeft", "TurnRight").
 struct PathNode {
   float x = 0, z = 0;
-  std::string tag;
+  std::string tag = {};
 };
 
 // The anchor positions of the fixture's camera rig.

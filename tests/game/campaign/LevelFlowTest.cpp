@@ -173,6 +173,7 @@ struct TapCase {
   GS state;
   bool timing;
   size_t activeEnemies;  // enemies sent to their points at the tap
+  friend void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TapToPlayTest : public LevelFlowTest, public testing::WithParamInterface<TapCase> {};
@@ -208,6 +209,7 @@ struct InputCase {
   const char* name;
   LT type;
   bool onFoot;
+  friend void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InputTest : public LevelFlowTest, public testing::WithParamInterface<InputCase> {};
@@ -284,6 +286,7 @@ struct DamageCase {
   float hatAfter, shieldAfter, hpAfter;
   GS stateAfter;
   bool barShown;
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamageTest : public LevelFlowTest, public testing::WithParamInterface<DamageCase> {};
@@ -407,6 +410,9 @@ struct ProgressCase {
   int played;
   int lastAfter, curAfter;
   bool event;
+  friend void PrintTo(const ProgressCase& c, std::ostream* os) {
+    *os << "last " << c.last << ", current " << c.cur << ", played " << c.played;
+  }
 };
 
 class ProgressTest : public LevelFlowTest, public testing::WithParamInterface<ProgressCase> {};

@@ -88,6 +88,7 @@ struct TurnCase {
   std::vector<PathNode> path;
   Dir direction;
   float rotate;
+  friend void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CornerTest : public PlayerTest, public testing::WithParamInterface<TurnCase> {};

@@ -59,6 +59,7 @@ struct BrokenCase {
   LevelSpec spec;
   std::function<void(json&)> breakIt;
   const char* expected;
+  friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenLevelTest : public ValidatorTest, public testing::WithParamInterface<BrokenCase> {};

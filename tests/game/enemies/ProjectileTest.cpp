@@ -95,7 +95,9 @@ TEST_F(ProjectileTest, AnOrdinaryBulletPassesOverACrouchingPlayerAndHitsAStandin
     gm()->currentGameState = c.state;
     RunFrames(2);
     auto* box = player().GetComponent<engine::BoxCollider>();
-    if (c.state == GS::COVER) EXPECT_FLOAT_EQ(box->size().y, 0.75f);
+    if (c.state == GS::COVER) {
+      EXPECT_FLOAT_EQ(box->size().y, 0.75f);
+    }
     float hp = Hp();
     // Aimed as an enemy aims: 1.65 above the player's feet, from a muzzle at shoulder height.
     Vec3 from{2, 1.45f, 15};
@@ -215,7 +217,9 @@ TEST_F(WeaponTest, AVolleyPutsOutOneProjectilePerMuzzleOnConsecutiveFrames) {
   ASSERT_EQ(shots.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_LT(glm::length(shots[i].at - muzzles[i]), 1e-4) << "muzzle " << i;
-    if (i) EXPECT_EQ(shots[i].frame, shots[i - 1].frame + 1) << i;
+    if (i) {
+      EXPECT_EQ(shots[i].frame, shots[i - 1].frame + 1) << i;
+    }
   }
   for (size_t i = 1; i < 4; ++i) EXPECT_GT(glm::length(muzzles[i] - muzzles[0]), 0.05f);
 }

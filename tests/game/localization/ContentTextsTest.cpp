@@ -22,9 +22,11 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Fields of components that name a text object the game shows or hides by the current
-// language (the two titles of the loading scene); the texts below them need no translator.
+// language (the two titles of the loading scene and of the main menu); the texts below them
+// need no translator.
 const std::map<std::string, std::set<std::string>> kPickedByLanguage = {
     {"SceneLoader", {"titelFarsi", "titleEnglish"}},
+    {"MainManuCanvas", {"titelFarsi", "titleEnglish"}},
 };
 
 std::string ReadFile(const fs::path& p) {

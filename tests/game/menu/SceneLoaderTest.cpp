@@ -33,6 +33,7 @@ class SceneLoaderTest : public testing_support::EngineTest {
 struct ExistCase {
   const char* name;
   bool exists;
+  friend void PrintTo(const ExistCase& c, std::ostream* os) { *os << c.name; }
 };
 class SceneExists : public SceneLoaderTest, public ::testing::WithParamInterface<ExistCase> {};
 
@@ -62,7 +63,7 @@ TEST_F(SceneLoaderTest, TheEntrySceneShowsOneCharacterAndGoesOn) {
   ASSERT_TRUE(loader->playerAnimator);
   ASSERT_TRUE(loader->titleEnglish && loader->titelFarsi);
   EXPECT_NE(loader->titleEnglish->activeSelf(), loader->titelFarsi->activeSelf());
-  std::string next = loader->menuScene;
+  std::string next = SceneLoader::kMenuScene;
   EXPECT_TRUE(SceneLoader::DoesSceneExist(next));
   // The load starts after 0.2 s and the bar shows full once the load reports 0.9.
   bool sawHigh = false, sawFull = false, sawPartial = false;
@@ -88,7 +89,6 @@ TEST_F(SceneLoaderTest, ALoaderInAnotherSceneLoadsNothingByItself) {
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MainMenu"));
   engine::Object* o = engine::Object::Create("Loader");
   auto* loader = o->AddComponent<SceneLoader>();
-  loader->menuScene = "LevelMode";
   RunSeconds(2);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "MainMenu");
   EXPECT_FALSE(loader->operation);

@@ -76,6 +76,37 @@ TEST_F(SaveTest, FreshRecordWithThirtyLevelsIsStoredByteForByte) {
   EXPECT_EQ(log.Count("Save Data"), 1);
 }
 
+TEST_F(SaveTest, ASuspendedSurvivalRunIsStoredByteForByte) {
+  SaveLoadSystem* s = Start();
+  GameData& g = *s->Data;
+  g.AddLevelData();
+  g.SetLevelData(0, 1, true);
+  g.SetIsLoadData(true);
+  g.SetTotalZombieKill(1234);
+  g.SetTotalZombieSpawn(12);
+  g.SetHealth(7.25f);
+  g.SetDayTime(0.6180339f);
+  g.SetPlayTime(3601.75f);
+  g.SetHostageSpawnIndex({3, 1, 0, 2});
+  g.SetDifficultyHostageValue(70);
+  g.SetDifficultyZomvbieValue(155);
+  g.SetDifficultySpeedValue(1.0000001f);
+  g.SetDifficultyHelecopterValue(-0.0f);
+  s->SaveData();
+  EXPECT_EQ(Stored(),
+            R"({"<levelData>k__BackingField":[{"levelStarts":[false,true,false]}],)"
+            R"("isShopTutorial":false,"isMusicOn":true,"isSFXOn":true,"levelCurrentWeponIndex":0,)"
+            R"("selectedLanguage":0,"<Coin>k__BackingField":50,"firstTimeHunterMode":true,)"
+            R"("isLoadData":true,"totalZombieKill":1234,"totalZombieSpawn":12,"helth":7.25,)"
+            R"("timeOfDay":0.6180339,"hostageSpawnIndex":[3,1,0,2],"playTime":3601.75,)"
+            R"("difficultyHostageValue":70,"difficultyZombieValue":155,)"
+            R"("difficultySpeedValue":1.0000001,"difficultyHelecopterValue":-0.0})");
+  DataKeeper back;
+  std::string error;
+  ASSERT_TRUE(game::ParseDataKeeper(Stored(), back, error)) << error;
+  EXPECT_EQ(back, g.DataKeeper());
+}
+
 TEST_F(SaveTest, EmptyListsAreStoredAsArrays) {
   Start()->SaveData();
   EXPECT_EQ(Stored(), FreshRecordJson(0));
@@ -118,6 +149,7 @@ struct LoadCase {
   int coin;
   bool music;
   size_t levels;
+  friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LoadTableTest : public SaveTest, public testing::WithParamInterface<LoadCase> {};

@@ -183,6 +183,7 @@ struct BadRelease {
   const char* name;
   Store store;
   std::string body;
+  friend void PrintTo(const BadRelease& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckUpdateBadReplies : public CheckUpdateTest,
@@ -193,11 +194,6 @@ TEST_P(CheckUpdateBadReplies, ShowNoPopupAndLogOneLine) {
   EXPECT_FALSE(Popup());
   EXPECT_NE(update().state(), CheckUpdate::State::Asking);
   EXPECT_EQ(Problems(), 1) << AllLines();
-}
-
-json Drop(json j, const std::string& where) {
-  j.erase(json::json_pointer(where).back());
-  return j;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -228,6 +228,7 @@ struct BadReply {
   const char* name;
   std::string body;
   size_t rows;  // rows still shown
+  friend void PrintTo(const BadReply& c, std::ostream* os) { *os << c.name; }
 };
 
 class LeaderboardBadReplies : public LeaderboardTest,

@@ -35,6 +35,7 @@ struct Fault {
   const char* name;
   std::function<TlsServer::Handler()> handler;  // null: refused or silent
   bool silent;
+  friend void PrintTo(const Fault& c, std::ostream* os) { *os << c.name; }
 };
 
 class NetFaults : public NetTest, public testing::WithParamInterface<Fault> {};

@@ -96,7 +96,7 @@ FrameStats NetTest::Settle(double maxSeconds) {
 
 int NetTest::Problems() const {
   int n = 0;
-  for (auto& [level, line] : lines) n += level != engine::LogLevel::Info;
+  for (auto& [level, line] : lines) n += level >= engine::LogLevel::Warning;
   return n;
 }
 

@@ -184,6 +184,7 @@ struct Popup {
   const char* versionName;
   const char* language;
   bool mandatory;
+  friend void PrintTo(const Popup& c, std::ostream* os) { *os << c.name; }
 };
 
 class UpdatePopups : public NetScreenshots, public testing::WithParamInterface<Popup> {};

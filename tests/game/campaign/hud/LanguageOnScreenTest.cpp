@@ -7,15 +7,13 @@
 #include "game/campaign/shop/ShopManager.h"
 #include "game/services/AdManager.h"
 #include "tests/game/campaign/hud/HudFixture.h"
+#include "tests/support/ScreenChecks.h"
 
 namespace hud_test {
 namespace {
 
-bool IsLatin(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsFarsi(char32_t c) {
-  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF);
-}
+using testing_support::IsFarsi;
+using testing_support::IsLatin;
 
 class LanguageOnScreenTest : public HudTest, public testing::WithParamInterface<const char*> {
  protected:

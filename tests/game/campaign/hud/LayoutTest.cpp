@@ -6,11 +6,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/campaign/hud/HudFixture.h"
+#include "tests/support/ScreenChecks.h"
 
 namespace hud_test {
 namespace {
 
 using engine::ui::Rect;
+using testing_support::Inside;
+using testing_support::Overlap;
 
 struct Screen {
   const char* name;
@@ -33,13 +36,6 @@ class HudLayoutTest : public HudTest, public testing::WithParamInterface<Screen>
   }
   Rect RectOf(const engine::Object* o) {
     return o->GetComponent<engine::ui::RectTransform>()->screenRect();
-  }
-  static bool Inside(const Rect& inner, const Rect& outer) {
-    return inner.xMin() >= outer.xMin() - 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
-           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
-  }
-  static bool Overlap(const Rect& a, const Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
   }
   void ExpectLayout(const std::vector<engine::Object*>& items, float minButton) {
     Rect safe = SafeRect();

@@ -4,9 +4,13 @@
 // HudScreenFixture. The run's report says where the layout put each element; the picture must
 // show that element there (its colours inside its rectangle), and the rectangles must sit where
 // a player looks for them. HUD_SHOTS_DIR keeps the pictures and reports for a human to look at.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "game/campaign/hud/GameMenu.h"
 #include "tests/support/EngineFixture.h"
@@ -37,15 +41,17 @@ struct Shot {
 class HudScreenshotTest : public testing_support::GameShotTest {
  protected:
   // Runs the game to one screen and reads back its picture and report.
-  Shot Take(const std::string& screen, const std::string& language, int frames) {
+  Shot Take(const std::string& screen, const std::string& language, int frames,
+            std::map<std::string, int> settings = {}, std::string name = "") {
     testing_support::GameShotRun run;
+    run.settings = std::move(settings);
     run.fixture = {{"type", "HudScreenFixture"}, {"fields", {{"screen", screen}}}};
     run.language = language;
     run.frames = frames;
     run.width = kWidth;
     run.height = kHeight;
     run.keepDirVariable = "HUD_SHOTS_DIR";
-    std::string name = screen + "-" + language;
+    name = (name.empty() ? screen : name) + "-" + language;
     testing_support::GameShot g = testing_support::TakeGameShot(dir_, name, run);
     Shot s;
     EXPECT_EQ(g.exitCode, 0) << g.command;
@@ -80,7 +86,42 @@ class HudScreenshotTest : public testing_support::GameShotTest {
   }
 };
 
-class HudScreenshots : public HudScreenshotTest, public testing::WithParamInterface<const char*> {};
+class HudScreenshots : public HudScreenshotTest, public testing::WithParamInterface<const char*> {
+ protected:
+  // The captions at these paths are shown with words and drawn in `ink` where the layout puts
+  // them, and none of them overlaps another.
+  static bool Light(const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 170; }
+  static void ExpectCaptions(const Shot& s, const std::vector<std::string>& paths,
+                             Pixel ink = Light) {
+    ASSERT_TRUE(s.hud.contains("captions"));
+    const json& all = s.hud["captions"];
+    for (const std::string& path : paths) {
+      const json* found = nullptr;
+      for (const json& c : all)
+        if (c["path"] == path) found = &c;
+      ASSERT_NE(found, nullptr) << path << " is not shown";
+      EXPECT_FALSE((*found)["text"].get<std::string>().empty()) << path << " has no words";
+      float r[4];
+      for (int i = 0; i < 4; ++i) r[i] = (*found)["rect"][i].get<float>();
+      // Letters cover a small share of their box; an empty box has none.
+      EXPECT_GE(testing_support::Coverage(s.image, r, ink), 0.004f)
+          << path << " is not drawn where the layout puts it";
+    }
+    std::vector<const json*> listed;
+    for (const json& c : all)
+      if (std::find(paths.begin(), paths.end(), c["path"].get<std::string>()) != paths.end())
+        listed.push_back(&c);
+    for (size_t i = 0; i < listed.size(); ++i)
+      for (size_t j = i + 1; j < listed.size(); ++j) {
+        const json &a = (*listed[i])["rect"], &b = (*listed[j])["rect"];
+        bool apart = a[0].get<float>() + a[2].get<float>() <= b[0].get<float>() ||
+                     b[0].get<float>() + b[2].get<float>() <= a[0].get<float>() ||
+                     a[1].get<float>() + a[3].get<float>() <= b[1].get<float>() ||
+                     b[1].get<float>() + b[3].get<float>() <= a[1].get<float>();
+        EXPECT_TRUE(apart) << (*listed[i])["path"] << " overlaps " << (*listed[j])["path"];
+      }
+  }
+};
 
 TEST_P(HudScreenshots, StartMenu) {
   // Past the level's opening transition.
@@ -96,6 +137,15 @@ TEST_P(HudScreenshots, StartMenu) {
   ExpectDrawn(s, "timerText", White, 0.03f, 0.35f, 0.85f, 0.65f, 1);
   ExpectDrawn(s, "levelText", White, 0.006f, 0, 0.8f, 0.3f, 1);
   ExpectDrawn(s, "levelText", Dark, 0.5f, 0, 0.8f, 0.3f, 1);
+}
+
+TEST_P(HudScreenshots, TheStartMenuReadsWhileTheOpeningTransitionPlays) {
+  // Half a second in: the panels are still parting behind the menu.
+  Shot s = Take("start", GetParam(), 40, {}, "opening");
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["startMenu"]);
+  ExpectDrawn(s, "playButton", Green, 0.5f, 0.4f, 0.1f, 0.6f, 0.45f);
+  ExpectDrawn(s, "coinIcon", Gold, 0.35f, 0.6f, 0.85f, 1, 1);
 }
 
 TEST_P(HudScreenshots, HudMidFight) {
@@ -115,8 +165,9 @@ TEST_P(HudScreenshots, HudMidFight) {
   ExpectDrawn(s, "timeStar0", Gold, 0.12f, 0.4f, 0.75f, 0.6f, 1);
   ExpectDrawn(s, "weaponSlot0", Gold, 0.015f, 0.75f, 0, 1, 0.25f);
   ExpectDrawn(s, "weaponSlot0", Dark, 0.3f, 0.75f, 0, 1, 0.25f);
-  ExpectDrawn(s, "guidePanel", White, 0.02f, 0.25f, 0.55f, 0.75f, 0.9f);
-  ExpectDrawn(s, "guidePanel", Dark, 0.4f, 0.25f, 0.55f, 0.75f, 0.9f);
+  // The guide lies in the bottom left corner, clear of the player and the weapon buttons.
+  ExpectDrawn(s, "guidePanel", White, 0.02f, 0, 0, 0.4f, 0.2f);
+  ExpectDrawn(s, "guidePanel", Dark, 0.4f, 0, 0, 0.4f, 0.2f);
   ExpectDrawn(s, "wavePanel", White, 0.02f, 0, 0.7f, 0.4f, 1);
   // The reticle stays clear in the middle.
   ExpectDrawn(s, "aim", White, 0.05f, 0.45f, 0.4f, 0.55f, 0.6f);
@@ -151,6 +202,72 @@ TEST_P(HudScreenshots, LoseWithTheContinueOffer) {
   ExpectDrawn(s, "countinueButton", Green, 0.5f, 0.35f, 0.3f, 0.65f, 0.6f);
   ExpectDrawn(s, "countinueButton", White, 0.05f, 0.35f, 0.3f, 0.65f, 0.6f);
   ExpectDrawn(s, "noAdButton", White, 0.015f, 0.4f, 0.1f, 0.6f, 0.35f);
+}
+
+TEST_P(HudScreenshots, SupplyPanelNamesItsItemsAndWhatTheyDo) {
+  Shot s = Take("supply", GetParam(), 420);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["supply"]);
+  const std::string box = "GameMenu/SupplyPanel/Box/";
+  ExpectCaptions(s, {box + "Title", box + "HatButton/Name", box + "HatButton/Effect",
+                     box + "ShieldButton/Name", box + "ShieldButton/Effect",
+                     box + "FreeCoinButton/Name", box + "FreeCoinButton/Effect"});
+}
+
+TEST_P(HudScreenshots, PauseVideoOfferAndWinHaveTitles) {
+  Shot pause = Take("pause", GetParam(), 420);
+  EXPECT_TRUE(pause.hud["panels"]["pause"]);
+  ExpectCaptions(pause, {"PausePanel/Title"});
+  Shot video = Take("offer", GetParam(), 420);
+  EXPECT_TRUE(video.hud["panels"]["videoOffer"]);
+  ExpectCaptions(video, {"GameMenu/VideoCoinRewardPanel/Box/Title"});
+  Shot win = Take("win", GetParam(), 500);
+  ExpectCaptions(win, {"GameWin/Box/Title"}, Dark);
+}
+
+TEST_P(HudScreenshots, TheLoseScreenSaysWhyTheLevelWasLost) {
+  Shot killed = Take("lose", GetParam(), 340);
+  EXPECT_TRUE(killed.hud["lose"]["killed"]);
+  EXPECT_FALSE(killed.hud["lose"]["timeUp"]);
+  ExpectCaptions(killed, {"GameLose/Box/TitleKilled"});
+  Shot late = Take("timeup", GetParam(), 340);
+  EXPECT_TRUE(late.hud["panels"]["lose"]);
+  EXPECT_TRUE(late.hud["lose"]["timeUp"]);
+  EXPECT_FALSE(late.hud["lose"]["killed"]);
+  ExpectCaptions(late, {"GameLose/Box/TitleTimeUp"});
+}
+
+TEST_P(HudScreenshots, TheLevelListHasATitleAndALockedLevelSaysWhy) {
+  Shot s = Take("locked", GetParam(), 75);  // the message lasts 2 s
+  EXPECT_TRUE(s.hud["panels"]["levelSelection"]);
+  ExpectCaptions(s, {"LevelSelectionPanel/Box/Title"});
+}
+
+TEST_P(HudScreenshots, TheGuideAndTheBarOverThePlayerKeepOutOfEachOthersWay) {
+  Shot s = Take("hat", GetParam(), 420);
+  ASSERT_TRUE(s.hud.is_object());
+  EXPECT_TRUE(s.hud["panels"]["guide"]);
+  float guide[4];
+  ASSERT_TRUE(RectOf(s, "guidePanel", guide));
+  ASSERT_TRUE(s.report.contains("LevelMode"));
+  // The bar over the player, where the camera puts it.
+  const json& bar = s.report["LevelMode"]["player"]["healthBarScreen"];
+  ASSERT_TRUE(bar.is_array()) << "no bar position in the report";
+  float bx = bar[0].get<float>(), by = bar[1].get<float>();
+  EXPECT_FALSE(bx >= guide[0] && bx <= guide[0] + guide[2] && by >= guide[1] &&
+               by <= guide[1] + guide[3])
+      << "the guide covers the health bar";
+  EXPECT_GT(by, 0);
+  EXPECT_LT(by, kHeight);
+}
+
+TEST_P(HudScreenshots, TheBossLevelsCloseViewKeepsTheBarSmall) {
+  Shot s = Take("fight", GetParam(), 600, {{"CurrentLevel", 20}, {"LastLevel", 20}}, "boss20");
+  ASSERT_TRUE(s.report.contains("LevelMode"));
+  EXPECT_EQ(s.report["LevelMode"]["currentLevel"], 20);
+  const json& share = s.report["LevelMode"]["player"]["healthBarShare"];
+  ASSERT_TRUE(share.is_number());
+  EXPECT_LE(share.get<float>(), 0.21f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HudScreenshots, testing::Values("En", "Fa"),

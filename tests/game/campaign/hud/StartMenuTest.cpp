@@ -7,6 +7,7 @@
 #include "game/campaign/hud/LevelItem.h"
 #include "game/hud/CinematicBars.h"
 #include "game/save/SaveLoadSystem.h"
+#include "game/services/SSTools.h"
 #include "tests/game/campaign/hud/HudFixture.h"
 
 namespace hud_test {
@@ -188,6 +189,42 @@ TEST_F(HudTest, ALostTimeStarDropsFadesAndHides) {
   RunSeconds(0.6f);
   EXPECT_FALSE(back->activeSelf());
   EXPECT_NEAR(back->transform.localPosition().y, y - game::GameMenu::StarItem::kFallUnits, 0.5f);
+}
+
+}  // namespace
+}  // namespace hud_test
+
+namespace hud_test {
+namespace {
+
+// How many short messages are up, and the text of the last one.
+int Messages(std::string* text = nullptr) {
+  int n = 0;
+  for (auto* t : engine::Object::FindObjectsOfType<game::RemoveClone>()) {
+    ++n;
+    auto* label = t->gameObject()->transform.Find("Panel/Text");
+    if (text && label) *text = label->gameObject()->GetComponent<engine::ui::Text>()->text;
+  }
+  return n;
+}
+
+TEST_F(HudTest, TappingALockedLevelSaysWhyOnceAndAnOpenOneSaysNothing) {
+  LoadLevel(2);
+  Tap(Child(ui().startMenu.get(), "LevelsButton"));
+  auto entries = Entries(ui());
+  ASSERT_GE(entries.size(), 3u);
+  Tap(entries[2]->gameObject());  // level 3, locked
+  std::string text;
+  EXPECT_EQ(Messages(&text), 1);
+  EXPECT_EQ(text, "Locked: win the level before it first");
+  EXPECT_EQ(gm().currentLevel, 2);  // nothing else happens
+  Tap(entries[2]->gameObject());
+  EXPECT_EQ(Messages(), 1);  // one at a time
+  RunSeconds(2.5f);
+  EXPECT_EQ(Messages(), 0);
+  Tap(entries[0]->gameObject());  // level 1, open: it is chosen, no message
+  EXPECT_EQ(Messages(), 0);
+  EXPECT_EQ(gm().currentLevel, 1);
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ TEST_F(ShopContentTest, TheShippedShopSellsEachGunAtItsOwnPriceCheapestFirst) {
   for (size_t j = 0; j < items.size(); ++j) {
     EXPECT_EQ(items[j].index, static_cast<int>(j));
     EXPECT_EQ(items[j].price, sc->weaponsResource[j]->price) << j;
-    if (j > 0) EXPECT_GT(items[j].price, items[j - 1].price) << j;
+    if (j > 0) {
+      EXPECT_GT(items[j].price, items[j - 1].price) << j;
+    }
   }
   EXPECT_EQ(items[0].price, 0);
   OpenCharacters();

@@ -103,6 +103,7 @@ struct DamageCase {
   const char* name;
   std::vector<float> hits;  // on a car of 100 hit points
   bool light, heavy, destroyed;
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CarDamageTest : public CarTest, public testing::WithParamInterface<DamageCase> {};

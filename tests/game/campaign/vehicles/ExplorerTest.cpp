@@ -79,6 +79,7 @@ struct HitsCase {
   const char* name;
   std::vector<float> hits;
   int explodesOn;  // index of the exploding hit, -1: it holds
+  friend void PrintTo(const HitsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExplorerHitsTest : public ExplorerTest, public testing::WithParamInterface<HitsCase> {};
@@ -99,8 +100,9 @@ TEST_P(ExplorerHitsTest, ExplodesOnTheHitThatTakesItsLastPoint) {
       EXPECT_FALSE(body);
       ASSERT_EQ(BlastCount(), 1);
       for (auto* p : engine::Object::FindObjectsOfType<engine::ParticleSystem>())
-        if (p->gameObject()->name == "BarrelExplosion")
+        if (p->gameObject()->name == "BarrelExplosion") {
           EXPECT_LT(glm::length(p->transform().position() - at), 1e-4f);
+        }
       return;
     }
   }

@@ -35,7 +35,7 @@ struct EnemySpec {
 
 struct WaveSpec {
   std::vector<EnemySpec> enemies;
-  std::vector<engine::Vec3> points;  // patrol points
+  std::vector<engine::Vec3> points = {};  // patrol points
   bool inCop = false;
   float delay = 0;
 };

@@ -54,6 +54,9 @@ TEST_F(AimControllerTest, OutsideShootingTheBodyKeepsItsHeading) {
 struct CrosshairCase {
   game::GameManager::GAME_STATE state;
   bool shown;
+  friend void PrintTo(const CrosshairCase& c, std::ostream* os) {
+    *os << game::GameManager::StateName(c.state);
+  }
 };
 
 class CrosshairTest : public AimControllerTest,

@@ -84,7 +84,7 @@ TEST_F(AudioManagerTest, ALaterManagerIsRemovedAndTheMusicPlaysOnAcrossScenes) {
   auto song = engine::AudioClip::Create("song", 44100 * 10, 1, 44100);
   first->PlayMusic(AudioManager::Clip(song));
   RunSeconds(1);
-  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MainMenu"));
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Loading"));
   engine::Ref<engine::Object> second = engine::Object::Create("AudioManager");
   second->AddComponent<AudioManager>();
   RunFrames(1);
@@ -98,6 +98,7 @@ TEST_F(AudioManagerTest, ALaterManagerIsRemovedAndTheMusicPlaysOnAcrossScenes) {
 struct MusicCase {
   game::GameLevelData::LevelType type;
   const char* clip;
+  friend void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.clip; }
 };
 
 class LevelMusicTest : public AudioManagerTest, public testing::WithParamInterface<MusicCase> {};

@@ -97,6 +97,7 @@ struct BoomCase {
   int enemyLayer;
   int mask;
   bool killed;
+  friend void PrintTo(const BoomCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartBoomTest : public BulletHoleTest, public testing::WithParamInterface<BoomCase> {};

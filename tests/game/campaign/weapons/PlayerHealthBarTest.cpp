@@ -39,6 +39,7 @@ struct FillCase {
   float value;
   float shownTo;  // x of the line's last point
   int points;
+  friend void PrintTo(const FillCase& c, std::ostream* os) { *os << "fill " << c.value; }
 };
 
 class BarFillTest : public PlayerHealthBarTest, public testing::WithParamInterface<FillCase> {};

@@ -42,6 +42,7 @@ TEST_F(ProjectileTest, FliesAtItsSpeedAndLandsExactlyOnTheTarget) {
 struct HoleCase {
   const char* name;
   Vec3 normal;
+  friend void PrintTo(const HoleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HolePlacementTest : public ProjectileTest, public testing::WithParamInterface<HoleCase> {};

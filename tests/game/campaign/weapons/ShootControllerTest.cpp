@@ -50,6 +50,9 @@ struct CadenceCase {
   float shootRate;
   int frames;
   std::vector<int> shots;  // frames from the press
+  friend void PrintTo(const CadenceCase& c, std::ostream* os) {
+    *os << "rate " << c.shootRate << " over " << c.frames << " frames";
+  }
 };
 
 class CadenceTest : public ShootControllerTest, public testing::WithParamInterface<CadenceCase> {};
@@ -139,6 +142,7 @@ struct MissCase {
   Vec3 cameraPosition;
   Vec3 cameraEuler;
   Vec3 muzzle;  // local to the gun
+  friend void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MissTest : public ShootControllerTest, public testing::WithParamInterface<MissCase> {};

@@ -16,6 +16,7 @@ struct SupplyCase {
   std::map<std::string, int> stored;  // settings keys written before the load
   std::vector<int> slot;
   int hasShied, hasHat;
+  friend void PrintTo(const SupplyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SupplyManagerTest : public testing_support::EngineTest,

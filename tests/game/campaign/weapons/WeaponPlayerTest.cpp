@@ -18,6 +18,7 @@ using engine::Object;
 struct GunCase {
   const char* path;
   float minRate, maxRate;  // the kind of gun it is
+  friend void PrintTo(const GunCase& c, std::ostream* os) { *os << c.path; }
 };
 
 class GunTemplateTest : public WeaponsTest, public testing::WithParamInterface<GunCase> {};
