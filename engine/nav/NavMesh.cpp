@@ -530,9 +530,13 @@ BakeKey KeyOf(const NavMeshBuildSettings& s, const BakeInput& in) {
                   s.agentMaxSlope, s.minRegionArea})
     k.AddValue(f);
   k.AddValue(s.tileSize);
+  // With each list's length, so that no two different inputs give the same bytes.
+  k.AddValue(in.verts.size());
   k.Add(in.verts);
   k.Add(in.areas);
+  k.AddValue(in.obstacles.size());
   for (const auto& o : in.obstacles) {
+    k.AddValue(o.poly.size());
     k.Add(o.poly);
     for (float f : {o.hmin, o.hmax, o.minX, o.maxX, o.minZ, o.maxZ}) k.AddValue(f);
   }
