@@ -25,9 +25,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
       ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
   cli.add_option("--report", o.reportFile, "Write a JSON report of the run to FILE at exit");
   cli.add_option("--screenshot", o.screenshotFile, "Write the last frame to a PNG FILE");
-  cli.add_option("--autoplay", o.autoplay,
-                 "Let a bot play: campaign, hunter (survival), or menu (walks the front screens)")
-      ->check(CLI::IsMember({"campaign", "hunter", "menu"}));
+  cli.add_option(
+         "--autoplay", o.autoplay,
+         "Let a bot play: campaign, island, hunter (survival), or menu (walks the front screens)")
+      ->check(CLI::IsMember({"campaign", "island", "hunter", "menu"}));
   cli.add_option("--levels", o.levels, "Levels for the campaign bot, A-B (default: all shipped)")
       ->check([](const std::string& s) {
         int a = 0, b = 0;
@@ -50,8 +51,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     return cli.exit(e);
   }
   if (seedOpt->count()) o.seed = seed;
-  // The survival bot starts in its own scene.
+  // The survival and island bots start in their own scenes.
   if (o.autoplay == "hunter" && !sceneOpt->count()) o.scene = "SurvivalMode";
+  if (o.autoplay == "island" && !sceneOpt->count()) o.scene = "IslandMode";
   return std::nullopt;
 }
 

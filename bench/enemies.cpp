@@ -13,11 +13,11 @@
 #include "engine/content/Template.h"
 #include "engine/core/Object.h"
 #include "engine/nav/NavMesh.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/EnemyWave.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/Player.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyPoint.h"
 
 namespace {
 

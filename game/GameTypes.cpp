@@ -3,6 +3,7 @@
 #include "game/campaign/Module.h"
 #include "game/enemies/Module.h"
 #include "game/hud/Module.h"
+#include "game/island/Module.h"
 #include "game/localization/Module.h"
 #include "game/menu/Module.h"
 #include "game/save/Module.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
   InstallEnemies();
   InstallMenu();
   InstallCampaign();
+  InstallIsland();
   InstallSurvival();
 }
 

@@ -35,11 +35,12 @@ GENERATORS = [
     ["make_avatars.py"],
     ["make_leaderboard.py"],
     ["make_update_popup.py"],
+    ["make_island.py"],
 ]
 # Folders whose every file comes from a generator.
 OWNED = ["levels", "prefabs/enemies", "prefabs/vehicles", "prefabs/props",
-         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars", "prefabs/survival",
-         "Audio/Survival", "materials/survival"]
+         "prefabs/weapons/icons", "prefabs/characters/icons", "ui", "Avatars", "prefabs/island",
+         "materials/island", "prefabs/survival", "Audio/Survival", "materials/survival"]
 
 
 def files_under(root):

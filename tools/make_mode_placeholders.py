@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Writes stand-in scenes for the modes not built yet: assets/scenes/IslandMode.json. Each shows the mode's backdrop colour, says the mode is on its
-way and offers the way back to the main menu (prefabs/ui/ModePlaceholder, from make_menu.py).
+"""Writes stand-in scenes for the modes not built yet (none now: every mode has its own scene).
+Each shows the mode's backdrop colour, says the mode is on its way and offers the way back to
+the main menu (prefabs/ui/ModePlaceholder, from make_menu.py).
 A mode's own scene replaces its file here: drop that mode from MODES when it does. Run from
 anywhere; the output is committed (--out DIR writes elsewhere)."""
 from content import arguments, write_objects
 
 # scene: (the message's text key, its English form, the sky, the ground's colour)
 MODES = {
-    "IslandMode": ("placeholder_island", "The island mode is on its way", "materials/sky/LevelDay",
-                   "#D9C58A"),
+    # IslandMode and SurvivalMode have their own scenes now (tools/make_island.py,
+    # tools/make_survival.py).
 }
 
 

@@ -7,6 +7,7 @@
 
 #include "app/autoplay/CampaignBot.h"
 #include "app/autoplay/HunterBot.h"
+#include "app/autoplay/IslandBot.h"
 #include "app/autoplay/MenuBot.h"
 #include "engine/content/Report.h"
 #include "engine/content/Resources.h"
@@ -59,6 +60,54 @@ nlohmann::ordered_json ToJson(const CampaignBot& bot) {
                     {"finished", bot.done()},
                     {"realtime_factor", bot.RealtimeFactor()}};
   return out;
+}
+
+nlohmann::ordered_json ToJson(const IslandBot& bot) {
+  const IslandScore& s = bot.score();
+  nlohmann::ordered_json tours = nlohmann::ordered_json::array();
+  for (const auto& t : s.tours)
+    tours.push_back({{"tour", t.tour},
+                     {"seconds", t.seconds},
+                     {"kills", t.kills},
+                     {"ammo", t.ammo},
+                     {"health", t.health},
+                     {"enemyHpUp", t.enemyHpUp},
+                     {"getAmmoCount", t.getAmmoCount}});
+  nlohmann::ordered_json out;
+  out["skill"] = bot.config().skill.name;
+  out["finished"] = bot.done();
+  out["end"] = s.end;
+  out["start"] = {{"ammo", s.startAmmo}, {"health", s.startHealth}};
+  out["shots"] = s.shots;
+  out["landings"] = s.landings;
+  out["boxes"] = s.boxes;
+  out["packs"] = s.packs;
+  out["covers"] = s.covers;
+  out["tours"] = std::move(tours);
+  return out;
+}
+
+bool StartIsland(const Options& o) {
+  IslandConfig config;
+  if (!SkillNamed(o.skill, config.skill)) {
+    engine::Log::Error("autoplay: unknown skill '" + o.skill + "' (known: default, novice)");
+    return false;
+  }
+  config.watchAds = o.watchAds;
+  config.trace = std::getenv("IRONPOST_AUTOPLAY_TRACE") != nullptr;
+  static std::unique_ptr<IslandBot> bot;
+  bot = std::make_unique<IslandBot>(config);
+  bot->Attach();
+  // Into the game's own "island" section: the bot's figures beside the run's.
+  engine::Report::AddContributor([](nlohmann::ordered_json& report) {
+    nlohmann::ordered_json& island = report["island"];
+    if (!island.is_object()) island = nlohmann::ordered_json::object();
+    island["realtime_factor"] = bot->RealtimeFactor();
+    island["bot"] = ToJson(*bot);
+  });
+  engine::Log::Info("autoplay: island, skill " + config.skill.name +
+                    (config.watchAds ? ", watching videos" : ""));
+  return true;
 }
 
 nlohmann::ordered_json ToJson(const MenuBot& bot) {
@@ -138,11 +187,12 @@ int ShippedLevels() {
 
 bool Start(const Options& o) {
   if (o.autoplay.empty()) return true;
+  if (o.autoplay == "island") return StartIsland(o);
   if (o.autoplay == "hunter") return StartHunter(o);
   if (o.autoplay == "menu") return StartMenuBot();
   if (o.autoplay != "campaign") {
     engine::Log::Error("autoplay: unknown mode '" + o.autoplay +
-                       "' (known: campaign, hunter, menu)");
+                       "' (known: campaign, island, hunter, menu)");
     return false;
   }
   CampaignConfig config;

@@ -35,23 +35,18 @@ using GS = game::GameManager::GAME_STATE;
 
 namespace {
 
-constexpr double kTapHold = 0.1;        // a tap's touch lasts this long
-constexpr double kTapGap = 0.75;        // and the next tap comes no sooner than this after it
-constexpr double kAir = 0.12;           // the thumb is in the air at least this long
-constexpr float kLowHealth = 0.35f;     // below this share of health a hit sends it to cover
-constexpr double kHurtMemory = 0.5;     // a hit seen this recently counts as "being shot at"
-constexpr double kCoverSeconds = 1.5;   // time spent behind cover each time
-constexpr double kCoverRest = 3.0;      // shooting time between two trips behind cover
-constexpr double kLeaveWait = 20;       // for the next scene after the result screen's tap
-constexpr double kDoneWait = 8;         // after the last level, for the record to be saved
-constexpr double kResultWait = 40;      // on a result screen (videos included) before giving up
-constexpr float kDeadZone = 2;          // pixels of aim error not worth a slide
-constexpr double kLearnSpacing = 0.15;  // seconds between two sights compared for learning
-constexpr float kBlockedError = 40;     // pixels still to go when the view will not turn further
-constexpr double kUnreachableFor = 3;   // seconds a target the view cannot reach is left alone
-constexpr float kMaxDrift = 800;        // px/s of target motion worth leading
-constexpr float kStillDrift = 60;       // px/s below which a target counts as holding still
-constexpr double kTapSettle = 0.3;      // after a tap's release, until the screen shows its effect
+constexpr double kTapHold = 0.1;       // a tap's touch lasts this long
+constexpr double kTapGap = 0.75;       // and the next tap comes no sooner than this after it
+constexpr double kAir = 0.12;          // the thumb is in the air at least this long
+constexpr float kLowHealth = 0.35f;    // below this share of health a hit sends it to cover
+constexpr double kHurtMemory = 0.5;    // a hit seen this recently counts as "being shot at"
+constexpr double kCoverSeconds = 1.5;  // time spent behind cover each time
+constexpr double kCoverRest = 3.0;     // shooting time between two trips behind cover
+constexpr double kLeaveWait = 20;      // for the next scene after the result screen's tap
+constexpr double kDoneWait = 8;        // after the last level, for the record to be saved
+constexpr double kResultWait = 40;     // on a result screen (videos included) before giving up
+constexpr float kDeadZone = 2;         // pixels of aim error not worth a slide
+constexpr double kTapSettle = 0.3;     // after a tap's release, until the screen shows its effect
 constexpr int kGunSlots = 4;
 constexpr double kShopPatience = 40;  // seconds of one shop visit before it gives up
 
@@ -244,10 +239,7 @@ void CampaignBot::BeginLevel() {
   weaponChosen_ = false;
   gunsBought_ = shopSpent_ = hats_ = 0;
   watch_.coinsAtStart = game::SaveLoadSystem::Instance()->Data->GetCoin();
-  targetId_ = 0;
-  unreachable_.clear();
-  strikes_ = 0;
-  sampleTime_ = -1;
+  aimer_.Reset();
   lastHealth_ = 1;
   hurtAt_ = coverUntil_ = nextCoverAllowed_ = -1e9;
   regrip_ = false;
@@ -620,16 +612,15 @@ void CampaignBot::Fight(const Sight& s, double now, float dt) {
     thumb_.Release(now);
     return;
   }
-  const TargetSight* t = ChooseTarget(s, now);
+  const TargetSight* t = aimer_.Choose(s, now);
   if (!t) {
     thumb_.Release(now);  // nothing to shoot at: stay down
     return;
   }
-  Learn(s, *t);
+  aimer_.Learn(s, *t, thumb_);
   // Where it is by now: its own motion since the sight, less what the thumb has turned.
-  Vec2 error = aim_.PredictError(t->screen - s.crosshair, thumb_.SlidSince(s.time)) +
-               targetDrift_ * static_cast<float>(now - s.time);
-  Vec2 want = aim_.DragFor(error);
+  Vec2 error = aimer_.Error(s, *t, thumb_, now);
+  Vec2 want = aimer_.model.DragFor(error);
   if (config_.trace && Time::frameCount % 30 == 0) {
     char line[240];
     std::snprintf(
@@ -637,7 +628,7 @@ void CampaignBot::Fight(const Sight& s, double now, float dt) {
         "autoplay trace: state %d target %u at %.0f m seen (%.0f, %.0f)%s error (%.0f, %.0f) gain "
         "(%.2f, %.2f) thumb (%.0f, %.0f) targets %zu health %.2f",
         s.gameState, t->id, t->depth, t->screen.x - s.crosshair.x, t->screen.y - s.crosshair.y,
-        t->inSight ? "" : " hidden", error.x, error.y, aim_.gain.x, aim_.gain.y,
+        t->inSight ? "" : " hidden", error.x, error.y, aimer_.model.gain.x, aimer_.model.gain.y,
         thumb_.position().x, thumb_.position().y, s.targets.size(), s.health);
     engine::Log::Info(line);
   }
@@ -658,35 +649,6 @@ void CampaignBot::Fight(const Sight& s, double now, float dt) {
     return;
   }
   thumb_.SlideToward(goal, dt, now);
-}
-
-const TargetSight* CampaignBot::ChooseTarget(const Sight& s, double now) {
-  std::erase_if(unreachable_, [now](const auto& u) { return u.second <= now; });
-  auto blocked = [this](uint32_t id) {
-    return std::any_of(unreachable_.begin(), unreachable_.end(),
-                       [id](const auto& u) { return u.first == id; });
-  };
-  auto score = [&s](const TargetSight& t) {
-    float d = glm::length(t.screen - s.crosshair);
-    // A boss in sight comes first: bringing it down ends the level.
-    return d + (t.inSight ? 0.0f : 3000.0f) + (t.onScreen ? 0.0f : 6000.0f) -
-           (t.boss && t.inSight ? 2500.0f : 0.0f);
-  };
-  const TargetSight* best = nullptr;
-  for (const auto& t : s.targets) {
-    if (blocked(t.id)) continue;
-    if (!best || score(t) < score(*best)) best = &t;
-  }
-  const TargetSight* current = targetId_ ? s.Target(targetId_) : nullptr;
-  if (current && blocked(current->id)) current = nullptr;
-  // Stay on the enemy being aimed at unless it hides while another shows, or a boss shows.
-  bool bossCalls = best && best->boss && best->inSight && !(current && current->boss);
-  if (current && !bossCalls && (current->inSight || !best || !best->inSight)) best = current;
-  if (best && best->id != targetId_) {
-    targetId_ = best->id;
-    strikes_ = 0;
-  }
-  return best;
 }
 
 bool CampaignBot::InDragZone(const Sight& s, Vec2 p) const {
@@ -713,42 +675,6 @@ Vec2 CampaignBot::GripSpot(const Sight& s, Vec2 towards) const {
   for (Vec2 p : spots)
     if (InDragZone(s, p)) return p;
   return spots.front();
-}
-
-void CampaignBot::Learn(const Sight& s, const TargetSight& t) {
-  Vec2 e = t.screen - s.crosshair;
-  if (t.depth <= 0) {
-    sampleTime_ = -1;
-    return;
-  }
-  if (sampleTime_ < 0 || sampleTarget_ != t.id || s.time < sampleTime_) {
-    if (sampleTarget_ != t.id) targetDrift_ = {0, 0};
-    sampleTime_ = s.time;
-    sampleTarget_ = t.id;
-    sampleError_ = e;
-    return;
-  }
-  if (s.time - sampleTime_ < kLearnSpacing) return;
-  Vec2 slid = thumb_.SlidBetween(sampleTime_, s.time);
-  // The sensitivity is learnt only from targets that hold still: a moving one blurs it.
-  bool still = glm::length(targetDrift_) < kStillDrift;
-  AimModel::Lesson lesson = aim_.Learn(sampleError_, e, slid, t.onScreen && still);
-  // What moved on screen that the thumb did not cause is the target's own motion.
-  Vec2 drift = ((e - sampleError_) + aim_.gain * slid) / static_cast<float>(s.time - sampleTime_);
-  if (glm::length(drift) > kMaxDrift) drift *= kMaxDrift / glm::length(drift);
-  targetDrift_ = t.onScreen ? targetDrift_ * 0.5f + drift * 0.5f : Vec2(0, 0);
-  bool stuck = (!lesson.movedX && std::fabs(e.x) > kBlockedError) ||
-               (!lesson.movedY && std::fabs(e.y) > kBlockedError);
-  strikes_ = stuck ? strikes_ + 1 : 0;
-  if (strikes_ >= 3) {
-    // The view is at its limit: this one cannot be brought under the crosshair from here.
-    unreachable_.push_back({t.id, Time::unscaledTime + kUnreachableFor});
-    strikes_ = 0;
-    targetId_ = 0;
-  }
-  sampleTime_ = s.time;
-  sampleTarget_ = t.id;
-  sampleError_ = e;
 }
 
 }  // namespace app::autoplay

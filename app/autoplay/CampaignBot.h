@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay/Aim.h"
+#include "app/autoplay/Aimer.h"
 #include "app/autoplay/Eyes.h"
 #include "app/autoplay/Perception.h"
 #include "app/autoplay/Thumb.h"
@@ -82,7 +83,7 @@ class CampaignBot {
   const CampaignConfig& config() const { return config_; }
   // Game seconds per wall second since Attach (or the first Tick).
   double RealtimeFactor() const;
-  const AimModel& aim() const { return aim_; }
+  const AimModel& aim() const { return aimer_.model; }
 
  private:
   // Score keeping, from the world as it is (never used to decide).
@@ -133,17 +134,15 @@ class CampaignBot {
   bool Tap(const Sight& s, const std::string& role, double now);
   bool Tap(const ButtonSight* b, double now);
   void UpdateTap(double now);
-  const TargetSight* ChooseTarget(const Sight& s, double now);
   // A spot for the thumb that no control covers, on the side away from `towards`.
   engine::Vec2 GripSpot(const Sight& s, engine::Vec2 towards) const;
   bool InDragZone(const Sight& s, engine::Vec2 p) const;
-  void Learn(const Sight& s, const TargetSight& t);
 
   CampaignConfig config_;
   Eyes eyes_;
   Memory memory_;
   Thumb thumb_;
-  AimModel aim_;
+  Aimer aimer_;
   int hook_ = 0;
 
   // Level progression.
@@ -186,13 +185,6 @@ class CampaignBot {
   int hats_ = 0;
 
   // Fighting state.
-  uint32_t targetId_ = 0;
-  std::vector<std::pair<uint32_t, double>> unreachable_;  // target, until
-  int strikes_ = 0;
-  double sampleTime_ = -1;
-  uint32_t sampleTarget_ = 0;
-  engine::Vec2 sampleError_{0, 0};
-  engine::Vec2 targetDrift_{0, 0};  // how fast the target moves across the screen by itself, px/s
   float lastHealth_ = 1;
   double hurtAt_ = -1e9;
   double coverUntil_ = -1e9;

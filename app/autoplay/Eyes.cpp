@@ -12,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSystem.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
@@ -68,18 +67,17 @@ bool IsSelfOrBelow(Object* hit, Object* control) {
   return false;
 }
 
-// Centre of mass as a player aims at it: the middle of the largest hit box.
-Vec3 AimPoint(Object* enemy) {
-  Vec3 best = enemy->transform.position() + Vec3(0, 1.2f, 0);
+// The largest hit box of an enemy: where a player aims (its centre of mass).
+engine::Collider* AimCollider(Object* enemy) {
+  engine::Collider* best = nullptr;
   float bestVolume = -1;
   for (engine::Collider* c : enemy->GetComponentsInChildren<engine::Collider>()) {
     if (!c->enabled() || c->isTrigger()) continue;
-    engine::Bounds b = c->bounds();
-    Vec3 size = b.size();
+    Vec3 size = c->bounds().size();
     float volume = size.x * size.y * size.z;
     if (volume > bestVolume) {
       bestVolume = volume;
-      best = b.center;
+      best = c;
     }
   }
   return best;
@@ -123,6 +121,15 @@ uint32_t Eyes::IdOf(Object* o) {
   return nextId_++;
 }
 
+engine::Collider* Eyes::AimColliderOf(uint32_t id, Object* o) {
+  std::erase_if(aimAt_, [](const auto& p) { return !p.second; });
+  for (const auto& [known, c] : aimAt_)
+    if (known == id) return c.get();
+  engine::Collider* c = AimCollider(o);
+  aimAt_.push_back({id, c});
+  return c;
+}
+
 Sight Eyes::Look(double now) {
   Sight s;
   s.time = now;
@@ -132,9 +139,32 @@ Sight Eyes::Look(double now) {
   if (auto* ads = game::AdManager::instance.get())
     s.videoShowing = ads->rewardedVideo.state() == game::LocalRewardedVideo::State::Showing;
   LookAtLevel(s);
+  FindControls(now);
   LookAtButtons(s);
   LookAtTexts(s);
   return s;
+}
+
+void Eyes::FindControls(double now) {
+  const void* scene = engine::SceneManager::GetActiveScene();
+  if (controlsRefresh_ > 0 && scene == controlsScene_ && now - controlsAt_ < controlsRefresh_)
+    return;
+  controlsScene_ = scene;
+  controlsAt_ = now;
+  controls_.clear();
+  texts_.clear();
+  static const char* const kRead[] = {"CoinText", "DamageText", "SpeedText", "SlotsText",
+                                      "EquipText"};
+  // Hidden ones too when they are kept: a screen shows its own controls later.
+  bool hidden = controlsRefresh_ > 0;
+  for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>(hidden)) {
+    std::string argument;
+    std::string role = RoleOf(sel->gameObject(), &argument);
+    if (!role.empty()) controls_.push_back({sel, role, argument});
+  }
+  for (engine::ui::Text* t : Object::FindObjectsOfType<engine::ui::Text>(hidden))
+    for (const char* n : kRead)
+      if (t->gameObject()->name == n) texts_.push_back(t);
 }
 
 void Eyes::LookAtLevel(Sight& s) {
@@ -149,22 +179,31 @@ void Eyes::LookAtLevel(Sight& s) {
   else if (gm->playerHPMax > 0)
     s.health = gm->currentPlayerHP / gm->playerHPMax;
 
-  engine::Camera* cam = engine::Camera::main();
+  int mask = engine::Physics::DefaultRaycastLayers;
+  if (player && player->shootController) mask = player->shootController->shotMask;
+  LookAtEnemies(s, engine::Camera::main(), mask, player ? player->gameObject() : nullptr);
+}
+
+void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* self) {
+  if (cam) LookAtEnemies(s, cam, mask, self, Object::FindObjectsOfType<game::EnemyBase>());
+}
+
+void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* self,
+                         const std::vector<game::EnemyBase*>& among) {
   if (!cam) return;
   engine::Vec4 px = cam->pixelRect();
   s.crosshair = {px.x + px.z * 0.5f, px.y + px.w * 0.5f};
   Vec3 eye = cam->transform().position();
   Vec3 right = cam->transform().right();
-  int mask = engine::Physics::DefaultRaycastLayers;
-  if (player && player->shootController) mask = player->shootController->shotMask;
-  const engine::Transform* playerBody = player ? &player->gameObject()->transform : nullptr;
-
-  for (game::EnemyBase* e : Object::FindObjectsOfType<game::EnemyBase>()) {
-    if (!Alive(e)) continue;
+  for (game::EnemyBase* e : among) {
+    if (!e || !e->gameObject()->activeInHierarchy() || !Alive(e)) continue;
     Object* o = e->gameObject();
-    Vec3 p = AimPoint(o);
     TargetSight t;
     t.id = IdOf(o);
+    engine::Collider* aimAt = AimColliderOf(t.id, o);
+    Vec3 p = aimAt && aimAt->enabled() ? aimAt->bounds().center
+                                       : o->transform.position() + Vec3(0, 1.2f, 0);
+    t.world = p;
     t.boss = game::EnemyBase::IsBoss(e->currentType);
     Vec3 sp = cam->WorldToScreenPoint(p);
     t.depth = sp.z;
@@ -180,10 +219,10 @@ void Eyes::LookAtLevel(Sight& s) {
       Vec3 to = p - eye;
       float dist = glm::length(to);
       t.inSight = true;
-      // One ray through the player's own body: the first thing past it is the enemy or not.
+      // One ray through the bot's own body: the first thing past it is the enemy or not.
       engine::RaycastHit hit;
-      if (dist > 1e-3f &&
-          engine::Physics::RaycastIgnoring(eye, to / dist, hit, dist + 0.5f, mask, playerBody))
+      if (dist > 1e-3f && engine::Physics::RaycastIgnoring(eye, to / dist, hit, dist + 0.5f, mask,
+                                                           self ? &self->transform : nullptr))
         if (Object* ho = hit.gameObject())
           t.inSight = ho->GetComponentInParent<game::EnemyBase>() == e;
     }
@@ -192,21 +231,30 @@ void Eyes::LookAtLevel(Sight& s) {
 }
 
 void Eyes::LookAtButtons(Sight& s) {
-  // One layout for every control's tap test (and the bot's own tests this frame).
-  engine::ui::UiSystem::Layout();
-  for (engine::ui::Selectable* sel : Object::FindObjectsOfType<engine::ui::Selectable>()) {
-    Object* o = sel->gameObject();
-    std::string argument;
-    std::string role = RoleOf(o, &argument);
-    if (role.empty()) continue;
-    auto* rt = o->GetComponent<engine::ui::RectTransform>();
+  std::vector<std::pair<const Control*, engine::ui::Rect>> shown;
+  std::vector<Vec2> centres;
+  for (const Control& c : controls_) {
+    engine::ui::Selectable* sel = c.selectable.get();
+    if (!sel || !sel->gameObject()->activeInHierarchy() || sel->gameObject()->IsDestroying())
+      continue;
+    auto* rt = sel->gameObject()->GetComponent<engine::ui::RectTransform>();
     if (!rt) continue;
+    shown.push_back({&c, rt->screenRect()});
+    centres.push_back(shown.back().second.center());
+  }
+  // What lies on top at each control's centre, in one pass.
+  std::vector<Object*> tops = engine::ui::EventSystem::RaycastTops(centres);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    engine::ui::Selectable* sel = shown[i].first->selectable.get();
+    Object* o = sel->gameObject();
+    const std::string& role = shown[i].first->role;
+    const std::string& argument = shown[i].first->argument;
     ButtonSight b;
     b.role = role;
     b.argument = argument;
-    b.rect = rt->screenRect();
+    b.rect = shown[i].second;
     b.usable = sel->IsInteractable();
-    Object* top = engine::ui::EventSystem::RaycastTopLaidOut(b.rect.center());
+    Object* top = tops[i];
     b.tappable = top && IsSelfOrBelow(top, o);
     if (engine::Transform* icon = o->transform.Find("Icon"))
       if (auto* img = icon->gameObject()->GetComponent<engine::ui::UiImage>())
@@ -228,13 +276,9 @@ void Eyes::LookAtButtons(Sight& s) {
 }
 
 void Eyes::LookAtTexts(Sight& s) {
-  static const char* const kRead[] = {"CoinText", "DamageText", "SpeedText", "SlotsText",
-                                      "EquipText"};
-  for (engine::ui::Text* t : Object::FindObjectsOfType<engine::ui::Text>()) {
-    const std::string& name = t->gameObject()->name;
-    for (const char* n : kRead)
-      if (name == n) s.texts.push_back({name, t->text});
-  }
+  for (const auto& ref : texts_)
+    if (engine::ui::Text* t = ref.get(); t && t->gameObject()->activeInHierarchy())
+      s.texts.push_back({t->gameObject()->name, t->text});
 }
 
 }  // namespace app::autoplay

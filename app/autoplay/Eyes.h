@@ -10,6 +10,18 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+namespace game {
+class EnemyBase;
+}
+namespace engine {
+class Camera;
+class Collider;
+namespace ui {
+class Selectable;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
 namespace app::autoplay {
 
 // How a role's control is recognised: by the object's name, or by the operation its click is
@@ -31,14 +43,41 @@ class Eyes {
   // The role of a control object, or "" (exposed for tests); argument gets the argument its
   // click is bound with.
   std::string RoleOf(engine::Object* o, std::string* argument = nullptr) const;
+  // How long the controls and read texts found by one scan of the scene are kept (seconds; 0,
+  // the default: scanned at every look). A screen whose controls are all in the scene from its
+  // start can keep them: the scan of every object is dear.
+  void KeepControlsFor(double seconds) { controlsRefresh_ = seconds; }
+  // Living enemies where cam projects them, each in sight unless something on `mask` stands
+  // between (the colliders of `self`, the player's own body, aside); the crosshair is the view's
+  // centre.
+  void LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const engine::Object* self);
+  // The same among the given enemies only (a mode that lists its living enemies saves the eyes
+  // a scan of the whole scene).
+  void LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const engine::Object* self,
+                     const std::vector<game::EnemyBase*>& among);
 
  private:
   uint32_t IdOf(engine::Object* o);
+  // Its largest hit box, found once per enemy.
+  engine::Collider* AimColliderOf(uint32_t id, engine::Object* o);
   void LookAtLevel(Sight& s);
   void LookAtButtons(Sight& s);
   void LookAtTexts(Sight& s);
+  // The scene's controls that have a role, and the texts it reads.
+  void FindControls(double now);
   std::vector<ButtonRole> roles_;
+  struct Control {
+    engine::Ref<engine::ui::Selectable> selectable;
+    std::string role;
+    std::string argument;
+  };
+  std::vector<Control> controls_;
+  std::vector<engine::Ref<engine::ui::Text>> texts_;
+  double controlsRefresh_ = 0;
+  const void* controlsScene_ = nullptr;
+  double controlsAt_ = -1e9;
   std::vector<std::pair<engine::Ref<engine::Object>, uint32_t>> ids_;
+  std::vector<std::pair<uint32_t, engine::Ref<engine::Collider>>> aimAt_;
   uint32_t nextId_ = 1;
 };
 

@@ -308,21 +308,24 @@ void MenuBot::Build() {
     return MenuUp() && m->hunterProgress >= 100 && m->islandProgress >= 100;
   });
   Record("main menu (every mode open)");
-  // The survival mode's first visit (its guide) and the stand-in of the mode not built yet, and
-  // the way back from each.
-  for (auto [button, scene, name, back] :
-       {std::tuple{"HunterModeButton", "SurvivalMode", "survival guide",
-                   "GuidPanel/Safe/BackButton"},
-        std::tuple{"IslandModeButton", "IslandMode", "island stand-in", "Safe/Box/BackButton"}}) {
-    std::string sceneName = scene, backPath = back;
-    Tap(std::string(kMenu) + button);
-    WaitFor(name, [sceneName, backPath] {
-      return SceneName() == sceneName && Reachable(backPath) != nullptr;
-    });
-    Record(name);
-    Tap(backPath);
-    WaitFor("the main menu again", MenuUp);
-  }
+  // The survival mode's first visit (its guide) and the way back from it.
+  Tap(std::string(kMenu) + "HunterModeButton");
+  WaitFor("survival guide",
+          [] { return SceneName() == "SurvivalMode" && Reachable("GuidPanel/Safe/BackButton"); });
+  Record("survival guide");
+  Tap("GuidPanel/Safe/BackButton");
+  WaitFor("the main menu again", MenuUp);
+  // The island mode under way; the back key pauses it under the in-game settings, whose home
+  // button leads back.
+  Tap(std::string(kMenu) + "IslandModeButton");
+  WaitFor("island mode", [] { return SceneName() == "IslandMode" && Reachable("PauseButton"); });
+  Record("island mode");
+  BackKey();
+  WaitFor("the island's pause",
+          [] { return Reachable(std::string(kPause) + "ButtonRow/HomeButton") != nullptr; });
+  Record("island pause (back key)");
+  Tap(std::string(kPause) + "ButtonRow/HomeButton");
+  WaitFor("the main menu again", MenuUp);
   // The campaign, its settings inside the level, and home.
   Tap(std::string(kMenu) + "LevelModeButton");
   WaitFor("the campaign's start menu",

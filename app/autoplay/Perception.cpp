@@ -1,7 +1,5 @@
 #include "app/autoplay/Perception.h"
 
-#include <algorithm>
-
 namespace app::autoplay {
 
 const ButtonSight* Sight::Button(std::string_view role) const {

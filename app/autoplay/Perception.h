@@ -14,12 +14,13 @@ namespace app::autoplay {
 
 // An enemy as the screen shows it.
 struct TargetSight {
-  uint32_t id = 0;            // stable while the enemy lives
-  engine::Vec2 screen{0, 0};  // pixels, origin bottom-left
-  float depth = 0;            // distance in front of the camera; negative when behind
-  bool onScreen = false;      // in front of the camera and inside the view
-  bool inSight = false;       // on screen and not hidden behind something
-  bool boss = false;          // a boss: big, and bringing it down ends the level
+  uint32_t id = 0;              // stable while the enemy lives
+  engine::Vec2 screen{0, 0};    // pixels, origin bottom-left
+  float depth = 0;              // distance in front of the camera; negative when behind
+  bool onScreen = false;        // in front of the camera and inside the view
+  bool inSight = false;         // on screen and not hidden behind something
+  bool boss = false;            // a boss: big, and bringing it down ends the level
+  engine::Vec3 world{0, 0, 0};  // the point aimed at
 };
 
 // A control the bot might tap.
@@ -97,6 +98,7 @@ class SightMemory {
   double delay_;
   std::deque<S> sights_;
 };
+
 using Memory = SightMemory<Sight>;
 
 }  // namespace app::autoplay

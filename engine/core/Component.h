@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -65,6 +66,19 @@ class Component : public Lifetime {
   // Attach order, for the engine's per-type lists.
   uint64_t attachOrder() const { return attachOrder_; }
 
+  // Which per-frame hooks a component type overrides; the engine calls only those, so the many
+  // components that have none (meshes, colliders, markers) cost the frame nothing.
+  enum FrameHook : unsigned char { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+  template <class T>
+  static constexpr unsigned char FrameHooksOf() {
+    using Hook = void (Component::*)();
+    unsigned char h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) h |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) h |= kLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) h |= kFixedUpdate;
+    return h;
+  }
+
  private:
   friend class Object;
   friend class Scene;
@@ -75,8 +89,10 @@ class Component : public Lifetime {
   bool started_ = false;
   bool destroying_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable owed
+  unsigned char frameHooks_ = kUpdate | kLateUpdate | kFixedUpdate;
   size_t slot_ = static_cast<size_t>(-1);
-  size_t unstartedSlot_ = static_cast<size_t>(-1);
+  size_t tickSlot_ = static_cast<size_t>(-1);   // in the engine's list of per-frame components
+  size_t startSlot_ = static_cast<size_t>(-1);  // in its list of those still to Start
   uint32_t typeSlot_ = kNoSlot;
   uint64_t attachOrder_ = 0;
 };

@@ -32,24 +32,17 @@ struct World {
   std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
   std::vector<Component*> components;  // creation order; null slots compacted at frame end
   size_t nullSlots = 0;
+  // The components with a per-frame hook, in creation order (null slots as above).
+  std::vector<Component*> ticking;
+  size_t nullTickSlots = 0;
   std::vector<PendingDestroy> pendingObjects;
   std::vector<std::pair<Component*, Life>> pendingComponents;
   std::map<int, std::pair<Engine::Phase, std::function<void()>>> hooks;
   int nextHook = 1;
   double fixedAccumulator = 0;
-  // Components not started yet, in creation order (may contain nulls); looked at again only
-  // when something may have made one of them startable (an attach, a wake, an enable, an
-  // activation).
+  // The components still to Start, in creation order (null slots as above): a component on an
+  // inactive object waits here without costing every frame a scan of all.
   std::vector<Component*> unstarted;
-  bool startsDue = false;
-  // The components whose class has its own Update, LateUpdate or FixedUpdate, in creation
-  // order (may contain nulls): the frame's passes call only these.
-  struct Hooked {
-    Component* c;
-    uint64_t order;  // its attach order, kept when c goes null
-  };
-  std::vector<Hooked> hooked[3];
-  std::vector<uint8_t> hooksBySlot;  // by type slot: 0 unknown, else 1 + hook bits
   uint64_t nextAttach = 1;
   uint64_t nextSceneOrder = 1;
   std::vector<std::unique_ptr<TypeList>> typeLists;  // by asked id; null until asked
@@ -74,39 +67,6 @@ void RunHooks(Engine::Phase phase) {
 }
 
 constexpr int kMaxFixedSteps = 8;
-
-enum HookBit : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
-
-// Which frame hooks a component's class overrides. A class that keeps the empty base hook is
-// left out of that pass: calling it would do nothing. GCC gives the function a virtual call
-// resolves to for an object; elsewhere every class counts as overriding every hook.
-uint8_t HooksOf(Component* c) {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-  using Raw = void (*)(Component*);
-  static Component plain;
-  uint8_t bits = 0;
-  if ((Raw)(c->*(&Component::Update)) != (Raw)(plain.*(&Component::Update))) bits |= kUpdate;
-  if ((Raw)(c->*(&Component::LateUpdate)) != (Raw)(plain.*(&Component::LateUpdate)))
-    bits |= kLateUpdate;
-  if ((Raw)(c->*(&Component::FixedUpdate)) != (Raw)(plain.*(&Component::FixedUpdate)))
-    bits |= kFixedUpdate;
-  return bits;
-#pragma GCC diagnostic pop
-#else
-  (void)c;
-  return kUpdate | kLateUpdate | kFixedUpdate;
-#endif
-}
-
-uint8_t CachedHooksOf(Component* c) {
-  auto& by = W().hooksBySlot;
-  uint32_t slot = c->typeSlot();
-  if (slot >= by.size()) by.resize(slot + 1, 0);
-  if (!by[slot]) by[slot] = static_cast<uint8_t>(1 + HooksOf(c));
-  return static_cast<uint8_t>(by[slot] - 1);
-}
 
 // Scene order: the object's turn in its scene, then the component's within the object.
 bool Before(const Component* a, const Component* b) {
@@ -216,37 +176,33 @@ void Engine::Register(Component* c) {
   c->attachOrder_ = w.nextAttach++;
   c->typeSlot_ = TypeRegistry::SlotOf(typeid(*c));
   w.components.push_back(c);
-  c->unstartedSlot_ = w.unstarted.size();
+  if (c->frameHooks_) {
+    c->tickSlot_ = w.ticking.size();
+    w.ticking.push_back(c);
+  }
+  c->startSlot_ = w.unstarted.size();
   w.unstarted.push_back(c);
-  w.startsDue = true;
-  uint8_t hooks = CachedHooksOf(c);
-  for (int h = 0; h < 3; ++h)
-    if (hooks & (1 << h)) w.hooked[h].push_back({c, c->attachOrder_});
   TrackAttach(c);
 }
 
-void Engine::StartsDue() { W().startsDue = true; }
-
 void Engine::Unregister(Component* c) {
-  auto& waiting = W().unstarted;
-  if (c->unstartedSlot_ < waiting.size() && waiting[c->unstartedSlot_] == c)
-    waiting[c->unstartedSlot_] = nullptr;
-  c->unstartedSlot_ = static_cast<size_t>(-1);
   auto& list = W().components;
   if (c->slot_ < list.size() && list[c->slot_] == c) {
     list[c->slot_] = nullptr;
     ++W().nullSlots;
-    uint8_t hooks = CachedHooksOf(c);
-    for (int h = 0; h < 3; ++h) {
-      if (!(hooks & (1 << h))) continue;
-      auto& l = W().hooked[h];
-      auto it = std::lower_bound(l.begin(), l.end(), c->attachOrder_,
-                                 [](const World::Hooked& e, uint64_t o) { return e.order < o; });
-      if (it != l.end() && it->c == c) it->c = nullptr;
-    }
     TrackDetach(c);
   }
   c->slot_ = static_cast<size_t>(-1);
+  auto& ticking = W().ticking;
+  if (c->tickSlot_ < ticking.size() && ticking[c->tickSlot_] == c) {
+    ticking[c->tickSlot_] = nullptr;
+    ++W().nullTickSlots;
+  }
+  c->tickSlot_ = static_cast<size_t>(-1);
+  auto& unstarted = W().unstarted;
+  if (c->startSlot_ < unstarted.size() && unstarted[c->startSlot_] == c)
+    unstarted[c->startSlot_] = nullptr;
+  c->startSlot_ = static_cast<size_t>(-1);
 }
 
 void Engine::QueueDestroy(Object* o, double atTime) {
@@ -257,25 +213,28 @@ void Engine::QueueDestroy(Object* o, double atTime) {
 void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
 
 void Engine::RunStarts() {
-  auto& w = W();
-  if (!w.startsDue) return;
-  w.startsDue = false;
-  auto& list = w.unstarted;
+  auto& list = W().unstarted;
   // Index loop: Start may add components, which start in this pass too.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c || c->started_) continue;
+    if (!c) continue;
+    if (c->started_) {
+      list[i] = nullptr;
+      continue;
+    }
     if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      list[i] = nullptr;
+      c->startSlot_ = static_cast<size_t>(-1);
       c->Start();
     }
   }
-  // The ones still waiting, in order.
+  // Those still waiting (inactive, disabled) keep their order.
   size_t j = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    if (!c || c->started_) continue;
-    c->unstartedSlot_ = j;
+    if (!c) continue;
+    c->startSlot_ = j;
     list[j++] = c;
   }
   list.resize(j);
@@ -288,12 +247,14 @@ void Engine::RunFixedSteps() {
   while (w.fixedAccumulator + 1e-7 >= Time::fixedDeltaTime && steps < kMaxFixedSteps) {
     w.fixedAccumulator -= Time::fixedDeltaTime;
     ++steps;
-    auto& list = w.hooked[2];
+    auto& list = w.ticking;
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = list[i].c;
+      Component* c = list[i];
       // Like Update: an object marked for destruction gets no more steps.
-      if (c && c->started_ && c->isActiveAndEnabled() && !c->object_->destroying_) c->FixedUpdate();
+      if (c && (c->frameHooks_ & Component::kFixedUpdate) && c->started_ &&
+          c->isActiveAndEnabled() && !c->object_->destroying_)
+        c->FixedUpdate();
     }
     RunHooks(Phase::Physics);
   }
@@ -301,11 +262,12 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdate(bool late) {
-  auto& list = W().hooked[late ? 1 : 0];
+  auto& list = W().ticking;
   size_t n = list.size();  // components added during the pass wait for their Start
+  const unsigned char hook = late ? Component::kLateUpdate : Component::kUpdate;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i].c;
-    if (!c || !c->started_ || !c->enabled_ || c->destroying_) continue;
+    Component* c = list[i];
+    if (!c || !(c->frameHooks_ & hook) || !c->started_ || !c->enabled_ || c->destroying_) continue;
     if (!c->object_->activeInHierarchy() || c->object_->destroying_) continue;
     if (late)
       c->LateUpdate();
@@ -340,17 +302,28 @@ void Engine::EndOfFrame() {
 
 void Engine::Compact() {
   auto& w = W();
-  if (w.nullSlots == 0) return;
-  size_t j = 0;
-  for (size_t i = 0; i < w.components.size(); ++i) {
-    Component* c = w.components[i];
-    if (!c) continue;
-    c->slot_ = j;
-    w.components[j++] = c;
+  if (w.nullSlots > 0) {
+    size_t j = 0;
+    for (size_t i = 0; i < w.components.size(); ++i) {
+      Component* c = w.components[i];
+      if (!c) continue;
+      c->slot_ = j;
+      w.components[j++] = c;
+    }
+    w.components.resize(j);
+    w.nullSlots = 0;
   }
-  w.components.resize(j);
-  w.nullSlots = 0;
-  for (auto& l : w.hooked) std::erase_if(l, [](const World::Hooked& e) { return !e.c; });
+  if (w.nullTickSlots > 0) {
+    size_t j = 0;
+    for (size_t i = 0; i < w.ticking.size(); ++i) {
+      Component* c = w.ticking[i];
+      if (!c) continue;
+      c->tickSlot_ = j;
+      w.ticking[j++] = c;
+    }
+    w.ticking.resize(j);
+    w.nullTickSlots = 0;
+  }
 }
 
 void Engine::Frame(float realDelta) {

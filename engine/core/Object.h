@@ -54,6 +54,7 @@ class Object : public Lifetime {
   T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->frameHooks_ = Component::FrameHooksOf<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -22,15 +22,21 @@ unsigned long long Transform::version() const {
   return v;
 }
 
+// Setting a value it already has changes nothing: no one is told of a move (colliders,
+// agents and cached matrices stay as they are).
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   Touch();
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  localRotation_ = glm::normalize(q);
+  Quat n = glm::normalize(q);
+  if (n == localRotation_) return;
+  localRotation_ = n;
   Touch();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (s == localScale_) return;
   localScale_ = s;
   Touch();
 }

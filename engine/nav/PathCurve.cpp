@@ -160,8 +160,14 @@ void PathCurve::Fields(FieldVisitor& v) {
 }
 
 const SmoothPath& PathCurve::Path() const {
-  std::vector<Vec3> pts;
   const Transform& t = transform();
+  // Nothing moved and the points are as they were: the spline stands.
+  if (built_ && !useChildren && t.version() == builtVersion_ && points == builtPoints_ &&
+      cache_.closed() == closed)
+    return cache_;
+  builtVersion_ = t.version();
+  builtPoints_ = points;
+  std::vector<Vec3> pts;
   if (useChildren) {
     for (Transform* c : t.children()) pts.push_back(c->position());
   } else {

@@ -73,6 +73,8 @@ class PathCurve : public Component {
   mutable SmoothPath cache_;
   mutable std::vector<Vec3> world_;
   mutable bool built_ = false;
+  mutable unsigned long long builtVersion_ = 0;
+  mutable std::vector<Vec3> builtPoints_;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -215,6 +217,10 @@ void PosedFigure::Build() {
     Shape(foot, left ? "BootLMesh" : "BootRMesh", Mesh::Primitive::Cube,
           {0, 0.03f * H, limb * 0.35f}, {limb * 1.2f, 0.06f * H, limb * 2.0f}, &bootColor);
   }
+  rig_ = Rig{Joint("Body"),  Joint("Hips"),     Joint("Spine"),    Joint("Head"), Joint("ArmL"),
+             Joint("ArmR"),  Joint("ForearmL"), Joint("ForearmR"), Joint("LegL"), Joint("LegR"),
+             Joint("ShinL"), Joint("ShinR"),    Joint("FootL"),    Joint("FootR")};
+  stagger_ = static_cast<unsigned>(Time::frameCount);
 }
 
 void PosedFigure::Awake() {
@@ -351,14 +357,21 @@ void PosedFigure::ApplyPose(Pose pa, float phaseA, Pose pb, float phaseB, float 
     pb = Pose::Stand;
     phaseB = 0;
   }
+  // A held pose looks the same at every phase: the key ignores it, so a figure standing,
+  // crouching or aiming leaves its joints (and whatever rides on them) untouched.
+  auto moving = [](Pose p) {
+    return p == Pose::Walk || p == Pose::Run || p == Pose::Die || p == Pose::Hang;
+  };
+  if (!moving(pa)) phaseA = 0;
+  if (!moving(pb)) phaseB = 0;
   Key key{pa, pb, phaseA, phaseB, weightB};
   if (key == last_) return;
   last_ = key;
   Angles a = weightB > 0 ? Angles::Lerp(Evaluate(pa, phaseA), Evaluate(pb, phaseB), weightB)
                          : Evaluate(pa, phaseA);
   shown_ = weightB > 0.5f ? pb : pa;
-  auto set = [this](const char* joint, Vec3 euler) {
-    if (Transform* t = Joint(joint)) t->SetLocalRotation(math::Euler(euler));
+  auto set = [](Transform* t, Vec3 euler) {
+    if (t) t->SetLocalRotation(math::Euler(euler));
   };
   auto legHeight = [this](float leg, float knee) {
     return thigh_ * std::cos(leg * math::kDeg2Rad) +
@@ -366,27 +379,35 @@ void PosedFigure::ApplyPose(Pose pa, float phaseA, Pose pb, float phaseB, float 
   };
   float hipsY = thigh_ + shin_;
   if (a.grounded) hipsY = std::max(legHeight(a.legL, a.kneeL), legHeight(a.legR, a.kneeR));
-  if (Transform* body = Joint("Body")) {
-    body->SetLocalPosition({0, a.lift, 0});
-    body->SetLocalRotation(math::Euler(a.bodyPitch, 0, a.bodyRoll));
+  const Rig& r = rig_;
+  if (r.body) {
+    r.body->SetLocalPosition({0, a.lift, 0});
+    r.body->SetLocalRotation(math::Euler(a.bodyPitch, 0, a.bodyRoll));
   }
-  if (Transform* hips = Joint("Hips")) hips->SetLocalPosition({0, hipsY, 0});
-  set("Spine", {a.spine, 0, 0});
-  set("Head", {a.head, 0, 0});
+  if (r.hips) r.hips->SetLocalPosition({0, hipsY, 0});
+  set(r.spine, {a.spine, 0, 0});
+  set(r.head, {a.head, 0, 0});
   // Rotations about X swing a hanging limb backwards, so forward swings are negative.
-  set("ArmL", {-a.armL, 0, -a.armOutL});
-  set("ArmR", {-a.armR, 0, a.armOutR});
-  set("ForearmL", {-a.elbowL, 0, 0});
-  set("ForearmR", {-a.elbowR, 0, 0});
-  set("LegL", {-a.legL, 0, -a.legOutL});
-  set("LegR", {-a.legR, 0, a.legOutR});
-  set("ShinL", {a.kneeL, 0, 0});
-  set("ShinR", {a.kneeR, 0, 0});
-  set("FootL", {a.legL - a.kneeL, 0, 0});
-  set("FootR", {a.legR - a.kneeR, 0, 0});
+  set(r.armL, {-a.armL, 0, -a.armOutL});
+  set(r.armR, {-a.armR, 0, a.armOutR});
+  set(r.foreL, {-a.elbowL, 0, 0});
+  set(r.foreR, {-a.elbowR, 0, 0});
+  set(r.legL, {-a.legL, 0, -a.legOutL});
+  set(r.legR, {-a.legR, 0, a.legOutR});
+  set(r.shinL, {a.kneeL, 0, 0});
+  set(r.shinR, {a.kneeR, 0, 0});
+  set(r.footL, {a.legL - a.kneeL, 0, 0});
+  set(r.footR, {a.legR - a.kneeR, 0, 0});
 }
 
 void PosedFigure::LateUpdate() {
+  // Far from the view a figure is posed on every fourth frame only (in turns): at that size
+  // nobody sees the difference, and its joints and what rides on them move a quarter as often.
+  if (Camera* cam = Camera::main()) {
+    Vec3 d = cam->transform().position() - transform().position();
+    if (glm::dot(d, d) > kFarDistance * kFarDistance && (Time::frameCount + stagger_) % 4 != 0)
+      return;
+  }
   if (!animator) animator = GetComponentInParentAnimator();
   Animator* an = animator.get();
   if (!an || !an->isActiveAndEnabled() || an->GetCurrentStateName().empty()) {

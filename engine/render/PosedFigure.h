@@ -41,6 +41,9 @@ class PosedFigure : public RenderComponent {
   // The animator to follow; empty: this object's or the nearest parent's.
   Ref<Animator> animator;
 
+  // Beyond this distance from the main camera a figure is posed every fourth frame.
+  static constexpr float kFarDistance = 90;
+
   PosedFigure() = default;
   void Awake() override;
   void LateUpdate() override;
@@ -83,6 +86,16 @@ class PosedFigure : public RenderComponent {
     bool operator==(const Key&) const = default;
   };
   Key last_{Pose::Count, Pose::Count, -1, -1, -1};
+  // The joints a pose turns, found once after the build.
+  struct Rig {
+    Transform *body = nullptr, *hips = nullptr, *spine = nullptr, *head = nullptr;
+    Transform *armL = nullptr, *armR = nullptr, *foreL = nullptr, *foreR = nullptr;
+    Transform *legL = nullptr, *legR = nullptr, *shinL = nullptr, *shinR = nullptr;
+    Transform *footL = nullptr, *footR = nullptr;
+  };
+  Rig rig_;
+  // Staggers the far figures' posing over the frames.
+  unsigned stagger_ = 0;
   bool built_ = false;
   // Lengths from height.
   float thigh_ = 0, shin_ = 0, torso_ = 0, upperArm_ = 0, forearm_ = 0, head_ = 0;

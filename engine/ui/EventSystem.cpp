@@ -186,6 +186,17 @@ Object* EventSystem::RaycastTopLaidOut(Vec2 screen) {
   return nullptr;
 }
 
+std::vector<Object*> EventSystem::RaycastTops(const std::vector<Vec2>& screens) {
+  UiSystem::Layout();
+  std::vector<Object*> out;
+  out.reserve(screens.size());
+  for (Vec2 p : screens) {
+    auto hits = Cast(p);
+    out.push_back(hits.empty() ? nullptr : hits.front().object);
+  }
+  return out;
+}
+
 const PointerEventData* EventSystem::Pointer(int pointerId) {
   auto it = S().pointers.find(pointerId);
   return it == S().pointers.end() ? nullptr : &it->second.data;

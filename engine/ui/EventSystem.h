@@ -110,6 +110,8 @@ class EventSystem {
   // RaycastTop against the rectangles the last layout (UiSystem::Layout) left: for many
   // queries in a row with nothing changed between them, after one layout.
   static Object* RaycastTopLaidOut(Vec2 screen);
+  // RaycastTop for each point, laying out once.
+  static std::vector<Object*> RaycastTops(const std::vector<Vec2>& screens);
   // Pixels a pointer must move before a drag begins.
   static inline float pixelDragThreshold = 10;
   // The frame's pass: run by the Input phase after the latch.

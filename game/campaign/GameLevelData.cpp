@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/enemies/Copter.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/services/AudioManager.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include "engine/content/Template.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/enemies/Copter.h"
 #include "game/enemies/EnemyBase.h"
+#include "game/enemies/EnemyPoint.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,6 @@
 #include "game/campaign/AimController.h"
 #include "game/campaign/BulletHole.h"
 #include "game/campaign/CameraBehaviour.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/EnemyWave.h"
 #include "game/campaign/GameCamera.h"
 #include "game/campaign/GameLevelData.h"
@@ -36,7 +35,6 @@ void InstallCampaign() {
   using engine::TypeRegistry;
   TypeRegistry::Register<GameLevelData>("GameLevelData");
   TypeRegistry::Register<EnemyWave>("EnemyWave");
-  TypeRegistry::Register<EnemyPoint>("EnemyPoint");
   TypeRegistry::Register<GameManager>("GameManager");
   TypeRegistry::Register<Player>("Player");
   TypeRegistry::Register<EnemyController>("EnemyController");

@@ -14,7 +14,8 @@ void EnemyHealth::Awake() {
 }
 
 void EnemyHealth::Update() {
-  if (!enemyHealthBar) return;
+  // A hidden bar (before the first hit) needs no turning.
+  if (!enemyHealthBar || !enemyHealthBar->activeSelf()) return;
   hub::ModeHub* mode = hub::ModeHub::Current();
   if (std::optional<float> yaw = mode ? mode->EnemyBarYaw() : std::nullopt)
     enemyHealthBar->transform.SetRotation(engine::math::Euler(0, *yaw, 0));

@@ -6,6 +6,7 @@
 #include "game/enemies/AutoDestroy.h"
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/enemies/EnemyReloadBar.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "game/enemies/FigureAttachment.h"
@@ -22,6 +23,7 @@ void InstallEnemies() {
   using engine::TypeRegistry;
   TypeRegistry::Register<EnemyHealth>("EnemyHealth");
   TypeRegistry::Register<EnemyWeapon>("EnemyWeapon");
+  TypeRegistry::Register<EnemyPoint>("EnemyPoint");
   TypeRegistry::Register<EnemyAnimator>("EnemyAnimator");
   TypeRegistry::Register<AnimatorController>("AnimatorController");
   TypeRegistry::Register<AnimationEvents>("AnimationEvents");

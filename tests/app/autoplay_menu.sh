@@ -19,7 +19,8 @@ screens = {s["name"]: s for s in bot["screens"]}
 want = ["main menu", "survival locked popup", "island locked popup", "settings",
         "settings, music off", "settings, sound off", "main menu (Farsi)", "settings (Farsi)",
         "main menu (English)", "more games", "rate popup (back key)",
-        "main menu (every mode open)", "survival guide", "island stand-in",
+        "main menu (every mode open)", "survival guide", "island mode",
+        "island pause (back key)",
         "campaign start menu", "in-game settings", "in-game settings, music off",
         "main menu (home)"]
 assert [s["name"] for s in bot["screens"]] == want, [s["name"] for s in bot["screens"]]
@@ -52,8 +53,12 @@ assert check("rate popup (back key)", "quitRequested") == 0
 assert check("main menu (every mode open)", "hunterProgress") >= 100
 assert check("main menu (every mode open)", "islandProgress") >= 100
 assert "60/40" in screens["main menu (every mode open)"]["texts"]
-# The stand-ins say so and lead back; the level pauses under its settings and home runs again.
-assert "The island mode is on its way" in screens["island stand-in"]["texts"]
+# The island mode runs and its back key pauses it; the level pauses under its settings and home
+# runs again.
+assert screens["island mode"]["scene"] == "IslandMode" and check("island mode", "timeScale") == 1
+assert check("island pause (back key)", "timeScale") == 0
+assert any(c.endswith("GameSettingPanel/Safe/Box/ButtonRow/HomeButton")
+           for c in screens["island pause (back key)"]["controls"]), screens["island pause (back key)"]["controls"]
 assert screens["survival guide"]["scene"] == "SurvivalMode"
 assert "Protect the hostages" in screens["survival guide"]["texts"], screens["survival guide"]["texts"]
 assert check("in-game settings", "timeScale") == 0 and check("main menu (home)", "timeScale") == 1

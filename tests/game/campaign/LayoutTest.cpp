@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/enemies/Copter.h"
 #include "game/campaign/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyPoint.h"
 #include "tests/game/campaign/LevelFixture.h"
 
 using game::EnemyBase;

@@ -4,12 +4,12 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/GameLevelData.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Player.h"
 #include "game/campaign/enemies/Copter.h"
 #include "game/campaign/enemies/EnemyController.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/save/DataKeeper.h"
 #include "tests/game/campaign/LevelFixture.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Settings.h"
+#include "engine/content/Template.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "game/localization/GameMultiLang.h"
+#include "game/menu/GameSettingPanel.h"
 #include "game/menu/MenuBackdrop.h"
 #include "game/menu/ModePlaceholder.h"
 #include "game/menu/StoreLinks.h"
@@ -110,27 +112,55 @@ TEST_F(MenuTest, TheCampaignButtonRecordsTheModeAndLoadsItsSceneWithTheBar) {
   EXPECT_EQ(GameModeManager::Instance->currentGameMode, GameModeManager::GameMode::levels);
 }
 
-TEST_F(MenuTest, AnOpenModeWithoutItsGameYetShowsItsStandInWithTheWayBack) {
+TEST_F(MenuTest, TheIslandButtonLoadsTheIslandGameWhoseBackKeyPausesItUnderTheSettings) {
   LoadMenu({{"Cheat", 1}});
   Tap(MenuControl("IslandModeButton"));
   ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "IslandMode"; }, 10));
   RunFrames(2);
   EXPECT_EQ(GameModeManager::Instance->currentGameMode, GameModeManager::GameMode::island);
-  auto* stand = engine::Object::FindObjectOfType<game::ModePlaceholder>();
-  ASSERT_NE(stand, nullptr);
-  EXPECT_EQ(stand->messageKey, "placeholder_island");
-  EXPECT_EQ(stand->messageText->text, "The island mode is on its way");
-  Tap(Child(stand->gameObject(), "Safe/Box/BackButton"));
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "MainMenu"; }, 2));
-}
-
-TEST_F(MenuTest, TheBackKeyLeadsHomeFromAStandIn) {
-  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("IslandMode"));
-  RunFrames(2);
+  EXPECT_EQ(engine::Object::FindObjectOfType<game::ModePlaceholder>(), nullptr)
+      << "the island mode's own scene, not a stand-in";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
   engine::InputInjector::KeyDown(engine::Key::Escape);
   RunFrames(1);
   engine::InputInjector::KeyUp(engine::Key::Escape);
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "MainMenu"; }, 1));
+  RunFrames(1);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 0);
+  auto* settings = engine::Object::FindObjectOfType<game::GameSettingPanel>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(Shown(settings->gameObject()));
+  Tap(Child(settings->gameObject(), "Safe/Box/ButtonRow/HomeButton"));
+  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "MainMenu"; }, 10));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
+}
+
+// No mode needs its stand-in now; the template still says its line and leads back.
+TEST_F(MenuTest, AStandInSaysItsLineAndLeadsBackByItsButtonAndByTheBackKey) {
+  LoadMenu();
+  for (bool byKey : {false, true}) {
+    game::MainManuCanvas* before = &menu();
+    engine::Object* o = engine::Instantiate(engine::Prefab("prefabs/ui/ModePlaceholder"));
+    ASSERT_NE(o, nullptr);
+    auto* stand = o->GetComponent<game::ModePlaceholder>();
+    ASSERT_NE(stand, nullptr);
+    stand->messageKey = "placeholder_island";
+    RunFrames(2);
+    EXPECT_EQ(stand->messageText->text, "The island mode is on its way");
+    if (byKey) {
+      engine::InputInjector::KeyDown(engine::Key::Escape);
+      RunFrames(1);
+      engine::InputInjector::KeyUp(engine::Key::Escape);
+    } else {
+      Tap(Child(o, "Safe/Box/BackButton"));
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return game::MainManuCanvas::Instance && &menu() != before && ActiveScene() == "MainMenu";
+        },
+        10))
+        << (byKey ? "the back key" : "the back button") << " led nowhere";
+    RunFrames(2);
+  }
 }
 
 TEST_F(MenuTest, AModeSceneMissingFromTheBuildLeadsBackToTheMenuWithANotice) {

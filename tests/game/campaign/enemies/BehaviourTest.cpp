@@ -6,12 +6,12 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "game/campaign/CameraBehaviour.h"
-#include "game/campaign/EnemyPoint.h"
 #include "game/campaign/enemies/EnemyReport.h"
 #include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyAnimator.h"
 #include "game/enemies/EnemyCover.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/enemies/EnemyPoint.h"
 #include "game/enemies/EnemyWeapon.h"
 #include "tests/support/EnemyFixture.h"
 

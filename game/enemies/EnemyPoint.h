@@ -1,5 +1,6 @@
 #pragma once
-// A patrol point of a wave; claimed while an enemy heads to it or stands on it.
+// A patrol point of a wave (campaign and island); claimed while an enemy heads to it or stands
+// on it.
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 

@@ -1,0 +1,20 @@
+#pragma once
+// A health pack lying on an island: the figure on foot walking into it heals fully, and its
+// place is free again.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+namespace game {
+
+class HealthPack : public engine::Component {
+ public:
+  engine::Ref<engine::Object> index;  // the place it occupies
+
+  void OnTriggerEnter(engine::Collider* other) override;
+  void Fields(engine::FieldVisitor& v) override { v("index", index); }
+
+ private:
+  bool taken_ = false;
+};
+
+}  // namespace game
