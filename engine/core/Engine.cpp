@@ -43,6 +43,9 @@ struct World {
   // The components still to Start, in creation order (null slots as above): a component on an
   // inactive object waits here without costing every frame a scan of all.
   std::vector<Component*> unstarted;
+  // Looked at again only when something may have made one of them startable: an attach, a
+  // wake, an enable, an activation.
+  bool startsDue = false;
   uint64_t nextAttach = 1;
   uint64_t nextSceneOrder = 1;
   std::vector<std::unique_ptr<TypeList>> typeLists;  // by asked id; null until asked
@@ -182,8 +185,11 @@ void Engine::Register(Component* c) {
   }
   c->startSlot_ = w.unstarted.size();
   w.unstarted.push_back(c);
+  w.startsDue = true;
   TrackAttach(c);
 }
+
+void Engine::StartsDue() { W().startsDue = true; }
 
 void Engine::Unregister(Component* c) {
   auto& list = W().components;
@@ -213,7 +219,10 @@ void Engine::QueueDestroy(Object* o, double atTime) {
 void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
 
 void Engine::RunStarts() {
-  auto& list = W().unstarted;
+  auto& w = W();
+  if (!w.startsDue) return;
+  w.startsDue = false;
+  auto& list = w.unstarted;
   // Index loop: Start may add components, which start in this pass too.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];

@@ -49,6 +49,8 @@ class Engine {
   // Internal bookkeeping used by Object and Component.
   static void Register(Component* c);
   static void Unregister(Component* c);
+  // A component may have become startable (woken, enabled, activated).
+  static void StartsDue();
   static void QueueDestroy(Object* o, double atTime);
   static void QueueDestroy(Component* c);
   // Every component that is alive, in creation order (may contain nulls).

@@ -81,6 +81,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
 }
 
 void Object::Wake(Component* c) {
+  Engine::StartsDue();
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();
@@ -120,6 +121,7 @@ void Object::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    if (now) Engine::StartsDue();
     if (!now) {
       ++activationEpoch_;
       for (auto& c : components_)
