@@ -3,17 +3,19 @@
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 ARGS ?=
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri \
   libglm-dev libbullet-dev librecast-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev \
   libcpp-httplib-dev libssl-dev libfreetype-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core \
-  libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb
+  libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb \
+  libnotify-dev libglib2.0-dev dbus-daemon
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build play test test-asan bench clean format leaderboard-service
+.PHONY: deps configure build play test test-asan test-tsan bench clean format leaderboard-service
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -54,6 +56,14 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
 
+# The start-up services hand work to the worker thread: their tests (CTest label "startup") run
+# under ThreadSanitizer, which fails the run on any data race.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DIRONPOST_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_startup
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest -L startup --output-on-failure -j $(JOBS) --timeout 600
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
 
@@ -61,4 +71,4 @@ format:
 	find engine game app tests bench tools -name '*.h' -o -name '*.cpp' | xargs -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

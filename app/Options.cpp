@@ -43,6 +43,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                "Quit at the first frame on which the main menu answers taps (start-up timing)");
   cli.add_flag("--gl", o.gl, "Headless: draw every frame with an offscreen GL context");
   cli.add_flag("--no-shop", o.noShop, "The bot leaves the shop alone and buys hats as it can");
+  cli.add_option(
+         "--store", o.store,
+         "Store build to run as: playstore, myket or bazar (default: the services config's)")
+      ->check(CLI::IsMember({"playstore", "myket", "bazar"}));
   cli.add_option("--width", o.width, "Window width")->check(WholeNumber(1, 16384));
   cli.add_option("--height", o.height, "Window height")->check(WholeNumber(1, 16384));
   try {

@@ -25,6 +25,7 @@ struct Options {
   bool untilInteractive = false;  // quit at the main menu's first interactive frame
   bool gl = false;                // headless: draw every frame with a GL context
   bool noShop = false;
+  std::string store;  // "playstore", "myket" or "bazar"; "" keeps the services config's
   int width = 1280;
   int height = 720;
 };

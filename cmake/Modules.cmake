@@ -47,9 +47,10 @@ function(ip_write_module_map file)
   file(WRITE ${file} "${text}\n")
 endfunction()
 
-# ip_test(NAME DIR [DEPS ...]): one GoogleTest executable from every .cpp under DIR.
+# ip_test(NAME DIR [DEPS ...] [LABELS ...]): one GoogleTest executable from every .cpp under DIR;
+# its tests carry the labels (ctest -L).
 function(ip_test name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -61,6 +62,11 @@ function(ip_test name dir)
   target_compile_options(${name} PRIVATE -Werror)
   target_compile_definitions(${name} PUBLIC IRONPOST_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
   include(GoogleTest)
+  # The environment's list goes last: its items reach set_tests_properties one by one.
+  set(props)
+  if(T_LABELS)
+    set(props LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ${props} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

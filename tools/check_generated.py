@@ -21,6 +21,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", "assets"))
 GENERATORS = [
     ["make_levels.py"],
     ["make_hud.py"],
+    ["make_services.py"],
     ["make_menu.py"],
     ["make_menu_sprites.py"],
     ["make_mode_placeholders.py"],

@@ -3,8 +3,8 @@
 (start menu, level list, HUD, supply panel, pause, win and lose screens, cinematic bars),
 assets/prefabs/ui/LevelItem.json (one level list entry), assets/prefabs/ui/CoinEffect.json
 (one flying coin), assets/prefabs/ui/HatEffect.json and ShieldEffect.json (the bursts on the
-player), the toast template assets/Message.json and the long-lived services
-assets/prefabs/services/{GameMultiLang,StartPlugin,AdManager}.json. Run from anywhere; the
+player) and the toast template assets/Message.json (the long-lived services' templates come from
+tools/make_services.py). Run from anywhere; the
 output is committed (--out DIR writes elsewhere). Layout units are the canvas's (1920x1080 reference); everything a player
 reads or touches sits inside the safe area."""
 import sys
@@ -582,33 +582,6 @@ def message():
     d.write("Message.json")
 
 
-def services():
-    d = Doc()
-    d.add("GameMultiLang", None, None, [{"type": "GameMultiLang",
-                                          "fields": {"currentAppStore": AppStores.playstore}}])
-    d.write("prefabs/services/GameMultiLang.json")
-    d = Doc()
-    d.add("StartPlugin", None, None, [{"type": "StartPlugin"}])
-    d.write("prefabs/services/StartPlugin.json")
-    d = Doc()
-    ad = d.add("AdManager", None, None, [None])
-    banner = d.add("CustomeBannerAd", ad, stretch(), [{"type": "Canvas", "fields": {"sortingOrder": 60}}],
-                   active=False)
-    b = d.add("Banner", banner, at((0.5, 0), (0, 0), (640, 100), (0.5, 0)),
-              [image(None, "#F2F4F8FF", raycast=True), main_button(call(ad, "AdManager", "OpenAdUrl"))])
-    d.add("Badge", b, at((0, 1), (0, 0), (60, 30), (0, 1)), [image(None, GOLD)])
-    d.add("BadgeText", b, at((0, 1), (0, 0), (60, 30), (0, 1)),
-          [text("Ad", 22, PANEL_SOLID, best=True), translator("banner_ad")])
-    d.add("Text", b, stretch(inset=(80, 10, 20, 10)),
-          [text("More games from Ironpost", 40, "#1B2438FF", MIDDLE_CENTER, best=True),
-           translator("banner_text")])
-    d.objects[ad - 1]["components"] = [{"type": "AdManager",
-                                        "fields": {"customeBannerAd": ref(banner)}}]
-    for o in d.objects:
-        o["components"] = [c for c in o.get("components", []) if c]
-    d.write("prefabs/services/AdManager.json")
-
-
 def main():
     arguments(__doc__.splitlines()[0])
     level_hud()
@@ -617,7 +590,6 @@ def main():
     supply_effect("HatEffect", "#5AA0FFFF")
     supply_effect("ShieldEffect", "#FFC424FF")
     message()
-    services()
 
 
 if __name__ == "__main__":

@@ -136,8 +136,7 @@ Sight Eyes::Look(double now) {
   if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) s.scene = scene->name();
   s.screenSize = engine::Input::screenSize();
   s.crosshair = s.screenSize * 0.5f;
-  if (auto* ads = game::AdManager::instance.get())
-    s.videoShowing = ads->rewardedVideo.state() == game::LocalRewardedVideo::State::Showing;
+  s.videoShowing = game::AdManager::VideoShowing();
   LookAtLevel(s);
   FindControls(now);
   LookAtButtons(s);

@@ -87,8 +87,7 @@ HunterSight HunterEyes::Look(double now) {
   s.time = now;
   s.screenSize = engine::Input::screenSize();
   s.crosshair = s.screenSize * 0.5f;
-  if (auto* ads = game::AdManager::instance.get())
-    s.videoShowing = ads->rewardedVideo.state() == game::LocalRewardedVideo::State::Showing;
+  s.videoShowing = game::AdManager::VideoShowing();
   game::SurvivalUI* ui = game::SurvivalUI::Instance.get();
   if (!ui || !game::GameManagerSurvival::Instance) return s;
   s.guide = Shown(ui->guidPanel);

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace engine {
 namespace {
+// Lines may come from the worker thread too. Sinks run under the lock, so a sink removed by
+// its owner is never called afterwards; recursive, so a sink may log.
 struct LogState {
+  std::recursive_mutex mutex;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool console = true;
@@ -40,6 +44,7 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
   std::string text(line);
+  std::lock_guard lock(s.mutex);
   bool shown = level >= s.threshold;
   if (s.console && shown) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
   if (s.file && shown) {
@@ -53,15 +58,28 @@ void Log::Write(LogLevel level, std::string_view line) {
 
 int Log::AddSink(Sink sink) {
   auto& s = State();
+  std::lock_guard lock(s.mutex);
   int id = s.nextId++;
   s.sinks[id] = std::move(sink);
   return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetConsole(bool on) { State().console = on; }
-void Log::SetThreshold(LogLevel level) { State().threshold = level; }
-LogLevel Log::Threshold() { return State().threshold; }
+void Log::RemoveSink(int id) {
+  std::lock_guard lock(State().mutex);
+  State().sinks.erase(id);
+}
+void Log::SetConsole(bool on) {
+  std::lock_guard lock(State().mutex);
+  State().console = on;
+}
+void Log::SetThreshold(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().threshold = level;
+}
+LogLevel Log::Threshold() {
+  std::lock_guard lock(State().mutex);
+  return State().threshold;
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
   static constexpr std::pair<std::string_view, LogLevel> kNames[] = {{"error", LogLevel::Error},
@@ -79,18 +97,33 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
 bool Log::OpenFile(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "a");
   if (!f) return false;
+  std::lock_guard lock(State().mutex);
   State().file.reset(f);
   return true;
 }
 
 LogCapture::LogCapture() {
-  id_ = Log::AddSink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
+  id_ = Log::AddSink([this](LogLevel, const std::string& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  });
 }
 LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+
+std::vector<std::string> LogCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 int LogCapture::Count(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
   int n = 0;
   for (auto& l : lines_)
     if (l.find(fragment) != std::string::npos) ++n;

@@ -1,8 +1,9 @@
 #pragma once
 // Plain log lines at four levels. The console and the log file show the lines at or above the
 // threshold (info by default: debug lines are for chasing a fault); sinks receive every line,
-// so tests capture debug lines too (LogCapture).
+// so tests capture debug lines too (LogCapture). Any thread may log.
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,12 +41,14 @@ class LogCapture {
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // A copy: lines may still arrive from the worker thread.
+  std::vector<std::string> Lines() const;
   bool Contains(std::string_view fragment) const;
   int Count(std::string_view fragment) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
+  mutable std::mutex mutex_;
   std::vector<std::string> lines_;
   int id_;
 };

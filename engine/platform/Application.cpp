@@ -35,9 +35,11 @@ bool Application::OpenURL(const std::string& url) {
     Log::Warning("OpenURL refused a non-web address");
     return false;
   }
-  Log::Info("Open URL " + url);
+  // The query may carry an advertiser's tracking keys: the log gets the page only.
+  std::string page = url.substr(0, url.find_first_of("?#"));
+  Log::Info("Open URL " + page);
   if (Platform::web().Open(url)) return true;
-  Log::Warning("OpenURL: no browser opened " + url);
+  Log::Warning("OpenURL: no browser opened " + page);
   return false;
 }
 

@@ -66,9 +66,24 @@ Language LoadTable(Language language) {
   return loaded;
 }
 
+std::function<std::optional<GameMultiLang::AppStores>()>& StoreSource() {
+  static std::function<std::optional<GameMultiLang::AppStores>()> source;
+  return source;
+}
+
+std::optional<GameMultiLang::AppStores> BuildStore() {
+  return StoreSource() ? StoreSource()() : std::nullopt;
+}
+
 }  // namespace
 
+void GameMultiLang::SetBuildStoreSource(std::function<std::optional<AppStores>()> source) {
+  StoreSource() = std::move(source);
+}
+
 void GameMultiLang::Awake() {
+  // The build's store is configuration; the scene's value stands only without a source.
+  if (auto store = BuildStore()) currentAppStore = *store;
   bool duplicate = Instance && Instance.get() != this;
   if (duplicate) {
     engine::Object::Destroy(gameObject());
@@ -131,11 +146,12 @@ const LanguageTable& GameMultiLang::Table() { return SharedTable(); }
 
 GameMultiLang::Language GameMultiLang::CurrentLanguage() {
   if (Instance) return Instance->currentLanguage;
-  return LanguageFor(engine::Settings::GetString(kLanguageKey, ""), AppStores::playstore);
+  return LanguageFor(engine::Settings::GetString(kLanguageKey, ""), CurrentAppStore());
 }
 
 GameMultiLang::AppStores GameMultiLang::CurrentAppStore() {
-  return Instance ? Instance->currentAppStore : AppStores::playstore;
+  if (Instance) return Instance->currentAppStore;
+  return BuildStore().value_or(AppStores::playstore);
 }
 
 std::shared_ptr<engine::ui::Font> GameMultiLang::CurrentFont() {

@@ -2,6 +2,7 @@
 // The language service: the language in force (from "_language", else the store's default), the
 // store this build targets, the key-to-text table of the language ("Languages/En",
 // "Languages/Fa") and the font of the language. Long-lived.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,9 @@ class GameMultiLang : public engine::Component {
   static inline engine::Ref<GameMultiLang> Instance;
 
   Language currentLanguage = Language::Farsi;
-  AppStores currentAppStore = AppStores::playstore;  // set per build in the scene
+  // The store this build targets: from the build's source when that names one (the services
+  // config), else as the scene sets it.
+  AppStores currentAppStore = AppStores::playstore;
 
   // The first becomes Instance and survives scene changes; every copy then loads, so a copy
   // made by reloading a scene refreshes the language (its own and the live service's) before it
@@ -50,8 +53,13 @@ class GameMultiLang : public engine::Component {
   // The table shared by every copy of the service (empty until a first load).
   static const LanguageTable& Table();
 
+  // Where every new service takes the build's store from (the services install it: the
+  // services config and the command line); without a source, or when it names none, the
+  // scene's value stands.
+  static void SetBuildStoreSource(std::function<std::optional<AppStores>()> source);
+
   // For readers that may run without the service (a scene started on its own): the instance's
-  // values, else the settings store's language with a Google Play default.
+  // values, else the settings store's language with the build's store's default.
   static Language CurrentLanguage();
   static AppStores CurrentAppStore();
   static bool IsEnglish() { return CurrentLanguage() == Language::English; }

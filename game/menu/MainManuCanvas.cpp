@@ -40,7 +40,7 @@ void MainManuCanvas::Awake() {
     return;
   }
   Instance = this;
-  storePages = menu::StorePages::From(ServicesConfig::Load());
+  storePages = menu::StorePages::From(ServicesConfig::Shared());
 }
 
 void MainManuCanvas::OnDestroy() {

@@ -17,7 +17,7 @@ using engine::net::Http;
 using engine::net::HttpRequest;
 
 APIManager::APIManager() {
-  ServicesConfig c = ServicesConfig::Load();
+  ServicesConfig c = ServicesConfig::Shared();
   baseUrl_ = c.leaderboard.baseUrl;
   token_ = c.leaderboard.token;
   campaignBoard_ = c.leaderboard.campaignBoard;

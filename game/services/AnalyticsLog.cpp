@@ -3,31 +3,54 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/content/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 
 namespace game {
 
 namespace {
-std::vector<AnalyticsLog::Event>& Store() {
-  static std::vector<AnalyticsLog::Event> events;
-  return events;
+struct LogState {
+  std::mutex mutex;
+  std::vector<AnalyticsLog::Event> events;
+  std::optional<std::string> bound;
+};
+LogState& S() {
+  static LogState s;
+  return s;
+}
+
+std::string BesideSettings() {
+  std::string settings = engine::Settings::FilePath();
+  if (settings.empty()) return "";
+  return (std::filesystem::path(settings).parent_path() / AnalyticsLog::kFileName).string();
 }
 }  // namespace
 
 std::string AnalyticsLog::FilePath() {
-  std::string settings = engine::Settings::FilePath();
-  if (settings.empty()) return "";
-  return (std::filesystem::path(settings).parent_path() / kFileName).string();
+  {
+    std::lock_guard lock(S().mutex);
+    if (S().bound) return *S().bound;
+  }
+  // The settings store is the main thread's alone.
+  return engine::Worker::OnWorkerThread() ? std::string() : BesideSettings();
+}
+
+void AnalyticsLog::BindFile(const std::string& path) {
+  std::lock_guard lock(S().mutex);
+  S().bound = path;
 }
 
 void AnalyticsLog::Send(const std::string& name, const std::string& parameterName, int value) {
-  Store().push_back({name, parameterName, value});
+  std::string path = FilePath();
+  std::lock_guard lock(S().mutex);
+  S().events.push_back({name, parameterName, value});
   engine::Log::Debug("Analytics event: " + name + " (" + parameterName + " = " +
                      std::to_string(value) + ")");
-  std::string path = FilePath();
   if (path.empty()) return;
   nlohmann::ordered_json line = {{"time", std::chrono::duration_cast<std::chrono::milliseconds>(
                                               std::chrono::system_clock::now().time_since_epoch())
@@ -40,8 +63,15 @@ void AnalyticsLog::Send(const std::string& name, const std::string& parameterNam
   if (!out) engine::Log::Warning("Analytics: cannot append to " + path);
 }
 
-const std::vector<AnalyticsLog::Event>& AnalyticsLog::Events() { return Store(); }
+std::vector<AnalyticsLog::Event> AnalyticsLog::Events() {
+  std::lock_guard lock(S().mutex);
+  return S().events;
+}
 
-void AnalyticsLog::Clear() { Store().clear(); }
+void AnalyticsLog::Clear() {
+  std::lock_guard lock(S().mutex);
+  S().events.clear();
+  S().bound.reset();
+}
 
 }  // namespace game

@@ -36,7 +36,7 @@ void OpenStorePage(const std::string& url) { engine::Application::OpenURL(url); 
 }  // namespace
 
 CheckUpdate::CheckUpdate() : installedVersionCode(engine::Application::versionCode()) {
-  ServicesConfig c = ServicesConfig::Load();
+  ServicesConfig c = ServicesConfig::Shared();
   myketUrl = c.update.myketPage;
   bazarUrl = c.update.bazarPage;
   TOKEN_BAZZAR = c.update.cafebazaarToken;

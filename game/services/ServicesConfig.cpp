@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -174,6 +175,7 @@ bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std:
       !u.Text("myketPage", c.update.myketPage, true) ||
       !u.Text("bazarPage", c.update.bazarPage, true))
     return false;
+  if (!ReadStoreBuild(j, c, error)) return false;
   out = c;
   return true;
 }
@@ -235,6 +237,7 @@ void ServicesConfig::ApplyEnvironment() {
     else
       engine::Log::Warning(std::string(name) + " must be a whole number from 1 to 999999; ignored");
   }
+  ApplyStoreBuildEnvironment(*this);
 }
 
 void ServicesConfig::ReadTokenFiles() {
@@ -264,15 +267,34 @@ ServicesConfig ServicesConfig::Load() {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string error;
-    if (!in.good() && !in.eof())
+    c.build.fileState = StoreBuildConfig::FileState::unusable;
+    // A folder where the file belongs opens but reads as nothing: not malformed, unreadable.
+    std::error_code ec;
+    if ((!in.good() && !in.eof()) || !std::filesystem::is_regular_file(path, ec))
       engine::Log::Warning("Services config " + path + " cannot be read; using defaults");
     else if (!FromText(ss.str(), c, error))
       engine::Log::Warning("Services config " + path + " is malformed (" + error +
                            "); using defaults");
+    else
+      c.build.fileState = StoreBuildConfig::FileState::read;
   }
   c.ApplyEnvironment();
   c.ReadTokenFiles();
   return c;
 }
+
+namespace {
+std::optional<ServicesConfig> g_shared;
+}
+
+const ServicesConfig& ServicesConfig::Shared() {
+  if (!g_shared) {
+    g_shared = Load();
+    ApplyCommandLineStore(*g_shared);
+  }
+  return *g_shared;
+}
+
+void ServicesConfig::ForgetShared() { g_shared.reset(); }
 
 }  // namespace game

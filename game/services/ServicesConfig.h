@@ -26,6 +26,7 @@
 #include <string>
 
 #include "engine/net/Http.h"
+#include "game/services/StoreBuildConfig.h"
 
 namespace game {
 
@@ -49,6 +50,8 @@ struct ServicesConfig {
     bool failLaunch = false;
   };
   Review review;
+  // What differs by store build: the store, the ad networks, push, analytics (StoreBuildConfig.h).
+  StoreBuildConfig build;
 
   struct Net {
     std::string caFile;         // empty: the system's trust store
@@ -87,6 +90,11 @@ struct ServicesConfig {
   void ApplyEnvironment();
   // Reads the token files into empty tokens; an unreadable file is logged by name.
   void ReadTokenFiles();
+
+  // The process's config, loaded on first use (so a bad file is reported once) with the command
+  // line's store applied; main thread. Forgotten when the engine resets.
+  static const ServicesConfig& Shared();
+  static void ForgetShared();
 };
 
 }  // namespace game

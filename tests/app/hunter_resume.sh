@@ -8,6 +8,9 @@ bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export XDG_CONFIG_HOME="$dir/config" IRONPOST_ADS_LATENCY=0 IRONPOST_ADS_DURATION=1
+# Ad networks with made-up identifiers, so the revive video plays.
+mkdir -p "$dir/config/ironpost"
+cp "$(dirname "$0")/services-local.json" "$dir/config/ironpost/services.json"
 run() {  # run NAME DATA [options...]
   local name=$1 data=$2
   shift 2

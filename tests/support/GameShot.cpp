@@ -39,11 +39,21 @@ GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameSh
   fs::create_directories(where);
   fs::copy(AssetsDir(), assets, fs::copy_options::recursive);
   fs::path scenePath = assets / "scenes" / (run.scene + ".json");
-  if (!run.fixture.is_null()) {
+  if (!run.fixture.is_null() || !run.moreFixtures.empty()) {
     json scene = json::parse(std::ifstream(scenePath));
-    scene["objects"].push_back(
-        {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
+    if (!run.fixture.is_null())
+      scene["objects"].push_back(
+          {{"id", 999999}, {"name", "ScreenFixture"}, {"components", json::array({run.fixture})}});
+    int id = 999900;
+    for (const json& f : run.moreFixtures)
+      scene["objects"].push_back({{"id", ++id},
+                                  {"name", f.value("type", "ScreenFixture")},
+                                  {"components", json::array({f})}});
     std::ofstream(scenePath) << scene.dump();
+  }
+  if (!run.services.is_null()) {
+    fs::create_directories(where / "config" / "ironpost");
+    std::ofstream(where / "config" / "ironpost" / "services.json") << run.services.dump();
   }
 
   // The language as the player chose it, in the store the run opens.
@@ -62,13 +72,18 @@ GameShot TakeGameShot(const fs::path& dir, const std::string& name, const GameSh
       << " IRONPOST_ADS_LATENCY=0 '" << GameBinary() << "' --headless --scene " << run.scene
       << " --seed 7 --frames " << run.frames << " --width " << run.width << " --height "
       << run.height << " --assets " << assets << " --data-dir " << data << " --screenshot " << png
-      << " --report " << report << " --log " << logFile << " > " << where / "out.txt"
+      << " --report " << report << " --log " << logFile;
+  for (const std::string& a : run.args) cmd << " '" << a << "'";
+  cmd << " > " << where / "out.txt"
       << " 2>&1";
   s.command = cmd.str();
   s.exitCode = std::system(s.command.c_str());
   engine::LoadImageFile(png.string(), s.image);
   std::ifstream in(report);
   if (in) s.report = json::parse(in, nullptr, false);
+  std::stringstream log;
+  log << std::ifstream(logFile).rdbuf();
+  s.log = log.str();
   if (const char* keep = std::getenv(run.keepDirVariable.c_str())) {
     fs::create_directories(keep);
     if (fs::exists(png))

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "tests/support/EngineFixture.h"
@@ -20,6 +21,7 @@ struct GameShot {
   nlohmann::json report;  // null when the run wrote none
   std::string command;    // what ran, for failure messages
   int exitCode = -1;
+  std::string log;  // the run's log file
 };
 
 struct GameShotRun {
@@ -32,6 +34,9 @@ struct GameShotRun {
   int width = 1280;
   int height = 720;
   std::string keepDirVariable = "SHOTS_DIR";  // environment variable naming where to keep shots
+  std::vector<nlohmann::json> moreFixtures;   // more components, each on an object of its own
+  nlohmann::json services;                    // the run's services config; null: none
+  std::vector<std::string> args;              // more options for the game (--store, ...)
 };
 
 // Pixel classes on RGBA.

@@ -89,8 +89,7 @@ void WriteHudReport(ordered_json& report) {
     panels["segments"] = Shown(menu->wavePanel.get());
     panels["weapons"] = Shown(menu->itemRoot.get());
   }
-  if (AdManager::instance)
-    panels["rewardedVideo"] = AdManager::instance->rewardedVideo.overlay() != nullptr;
+  panels["rewardedVideo"] = AdManager::VideoOverlay() != nullptr;
   hud["panels"] = panels;
   hud["isPause"] = ui->isPause;
   hud["coinText"] = TextOf(ui->coinText);

@@ -5,6 +5,7 @@
 
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tween.h"
@@ -423,7 +424,8 @@ TEST_P(ProgressTest, AWinAdvancesCurrentLevelAndRaisesLastLevelOnlyAtTheFront) {
   WriteTemplate("levels/Level" + std::to_string(c.played), doc);
   if (c.last) engine::Settings::SetInt("LastLevel", c.last);
   if (c.cur) engine::Settings::SetInt("CurrentLevel", c.cur);
-  engine::Object::Create("Analytics")->AddComponent<game::StartPlugin>()->analyticsReady = true;
+  engine::Object::Create("Analytics")->AddComponent<game::StartPlugin>();
+  engine::Worker::Drain();  // its start-up check has answered (and sent "Enter")
   LoadScene();
   size_t eventsBefore = game::AnalyticsLog::Events().size();
   ASSERT_EQ(gm().currentLevel, c.played);

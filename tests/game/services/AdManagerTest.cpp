@@ -1,104 +1,58 @@
-// The ad manager with the local rewarded-video network: latency, fill, the full-screen
-// countdown, rewards only at the end, the no-ad toast by language and store, the banner, and
-// the services config with its environment overrides.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
+// The ad manager over the local networks: latency, the full-screen countdown, rewards only at
+// the end, the reward through the running mode's hub, the no-ad toast by language and store,
+// network A's banner on Google Play builds and the in-game banner, the advertiser link.
 #include "engine/content/Settings.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/GameTypes.h"
+#include "engine/platform/Platform.h"
 #include "game/localization/FarsiText.h"
-#include "game/localization/GameMultiLang.h"
-#include "game/save/SaveLoadSystem.h"
-#include "game/services/AdManager.h"
-#include "game/services/AnalyticsLog.h"
 #include "game/services/SSTools.h"
-#include "game/services/ServicesConfig.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/services/AdsFixture.h"
 #include "tests/support/RecordingHub.h"
 
+namespace ads_test {
 namespace {
 
-using game::AdManager;
-using game::GameMultiLang;
-using game::LocalRewardedVideo;
-using game::ServicesConfig;
+using nlohmann::json;
 
-class AdManagerTest : public testing_support::EngineTest {
- protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", "/nonexistent/ironpost-tests", 1);
-    for (const char* n : {"IRONPOST_ADS_FILL", "IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"})
-      unsetenv(n);
-    EngineTest::SetUp();
-    game::RegisterGameTypes();
-    game::AnalyticsLog::Clear();
-    engine::InputInjector::SetScreenSize({1920, 1080});
-    game::SaveLoadSystem::CreateInstance();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    unsetenv("XDG_CONFIG_HOME");
-  }
-  // The services as a build places them: language (with its store), then ads.
-  AdManager* Start(GameMultiLang::AppStores store = GameMultiLang::AppStores::playstore,
-                   ServicesConfig::Rewarded net = {true, 0.5f, 2}) {
-    auto* lang = engine::Object::Create("GameMultiLang")->AddComponent<GameMultiLang>();
-    lang->currentAppStore = store;
-    lang->LoadLanguage();
-    engine::Object* o = engine::Object::Create("AdManager");
-    banner = engine::Object::Create("Banner", &o->transform);
-    auto* ads = o->AddComponent<AdManager>();
-    ads->customeBannerAd = banner;
-    ads->rewardedVideo.Configure(net);
-    RunFrames(1);  // Start: the first load
-    return ads;
-  }
-  int Events(const std::string& name) {
-    int n = 0;
-    for (auto& e : game::AnalyticsLog::Events()) n += e.name == name;
-    return n;
-  }
-  engine::Object* Toast() { return engine::Object::Find("Message"); }
-  std::string ToastText() {
-    auto* t = Toast() ? Toast()->GetComponentInChildren<engine::ui::Text>() : nullptr;
-    return t ? t->text : "";
-  }
-  engine::Ref<engine::Object> banner;
-};
+// Every network configured, answering after `latency`, videos of `duration` seconds.
+json Config(const std::string& store, float latency, float duration, bool banner = false) {
+  return ServicesConfigDir::AllNetworks(store, latency, duration, banner);
+}
 
-TEST_F(AdManagerTest, AVideoLoadsAfterItsLatencyAndPaysOnlyAtTheEndOfItsCountdown) {
-  AdManager* ads = Start();
+TEST_F(AdsTest, AVideoLoadsAfterItsLatencyAndPaysOnlyAtTheEndOfItsCountdown) {
+  AdManager* ads = Start(Config("playstore", 0.5f, 2));
   EXPECT_TRUE(log.Contains("Loading the rewarded ad."));
-  EXPECT_EQ(ads->rewardedVideo.state(), LocalRewardedVideo::State::Loading);
+  EXPECT_FALSE(ads->rewardedAd);
   RunSeconds(0.45f);
-  EXPECT_FALSE(ads->rewardedVideo.CanShowAd());
+  EXPECT_FALSE(ads->rewardedAd);
   RunSeconds(0.1f);
-  ASSERT_TRUE(ads->rewardedVideo.CanShowAd());
-  EXPECT_TRUE(log.Contains("Rewarded ad loaded with response : local-video-1"));
+  ASSERT_TRUE(ads->rewardedAd);
+  EXPECT_TRUE(ads->rewardedAd->CanShowAd());
+  EXPECT_TRUE(log.Contains("Rewarded ad loaded with response : {ResponseId: a-"));
 
-  // Coins, with no win screen in this scene: they go to the record directly.
+  // Coins, with no mode running: they go to the record directly.
   ads->LoadRewardedAd(25, false);
-  engine::Object* overlay = ads->rewardedVideo.overlay();
+  engine::Object* overlay = AdManager::VideoOverlay();
   ASSERT_TRUE(overlay);
-  auto* countdown = overlay->GetComponentInChildren<engine::ui::Text>();
+  EXPECT_EQ(game::ads::AdVideo::Network(), "A");
+  auto* countdown = overlay->transform.Find("Video/PlayIcon/Countdown")
+                        ->gameObject()
+                        ->GetComponent<engine::ui::Text>();
   EXPECT_EQ(countdown->text, "2");
   RunSeconds(1.2f);
   EXPECT_EQ(countdown->text, "1");
-  EXPECT_EQ(game::SaveLoadSystem::Instance()->Data->GetCoin(), 50);
+  EXPECT_EQ(Coins(), 50);
   EXPECT_EQ(Events("show-reward-ad-for-diamond"), 0);
   RunSeconds(0.9f);
-  EXPECT_FALSE(ads->rewardedVideo.overlay());
-  EXPECT_EQ(game::SaveLoadSystem::Instance()->Data->GetCoin(), 75);
+  EXPECT_FALSE(AdManager::VideoOverlay());
+  EXPECT_EQ(Coins(), 75);
   EXPECT_EQ(Events("show-reward-ad-for-diamond"), 1);
-  // Refilled for the next request.
-  EXPECT_EQ(ads->rewardedVideo.state(), LocalRewardedVideo::State::Loading);
+  // Reloaded after the show, for the next request.
+  EXPECT_FALSE(ads->rewardedAd);
+  RunSeconds(0.6f);
+  ASSERT_TRUE(ads->rewardedAd);
+  EXPECT_TRUE(ads->rewardedAd->CanShowAd());
 }
 
 struct RewardCase {
@@ -112,22 +66,24 @@ struct RewardCase {
   friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class RewardTest : public AdManagerTest, public testing::WithParamInterface<RewardCase> {};
+class RewardTest : public AdsTest, public testing::WithParamInterface<RewardCase> {};
 
 // The reward reaches whichever mode runs through its hub; the ad service knows no mode.
 TEST_P(RewardTest, AWatchedVideoRevivesOrPaysThroughTheRunningMode) {
   const RewardCase& c = GetParam();
-  AdManager* ads = Start(GameMultiLang::AppStores::playstore, {true, 0, 1});
+  AdManager* ads = Start(Config("playstore", 0, 1));
+  RunFrames(1);
   testing_support::RecordingHub* hub = nullptr;
   if (c.modeRunning) {
     hub = testing_support::RecordingHub::Make();
     hub->paysCoins = c.modePaysCoins;
   }
-  int coins = game::SaveLoadSystem::Instance()->Data->GetCoin();
+  int coins = Coins();
   ads->LoadRewardedAd(25, c.revive);
+  ASSERT_TRUE(AdManager::VideoShowing());
   RunSeconds(1.1f);
-  EXPECT_FALSE(ads->rewardedVideo.overlay());
-  EXPECT_EQ(game::SaveLoadSystem::Instance()->Data->GetCoin(), coins + c.recordGain);
+  EXPECT_FALSE(AdManager::VideoOverlay());
+  EXPECT_EQ(Coins(), coins + c.recordGain);
   if (hub) {
     EXPECT_EQ(hub->revives, c.revives);
     EXPECT_EQ(hub->coins.size(), c.modeCoins ? 1u : 0u);
@@ -148,60 +104,89 @@ INSTANTIATE_TEST_SUITE_P(
                     RewardCase{"ReviveWithNoModeRunning", false, false, true, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdManagerTest, TheVideoPlaysOnWhileTheGameIsPaused) {
-  AdManager* ads = Start(GameMultiLang::AppStores::playstore, {true, 0, 1});
+TEST_F(AdsTest, TheVideoPlaysOnWhileTheGameIsPausedAndAZeroCoinVideoStillCounts) {
+  AdManager* ads = Start(Config("playstore", 0, 1));
+  RunFrames(1);
   engine::Time::timeScale = 0;
   ads->LoadRewardedAd(0, false);
-  ASSERT_TRUE(ads->rewardedVideo.overlay());
+  ASSERT_TRUE(AdManager::VideoOverlay());
   RunSeconds(1.1f);
-  EXPECT_FALSE(ads->rewardedVideo.overlay());
-  // A request of 0 coins still counts as a rewarded video.
+  EXPECT_FALSE(AdManager::VideoOverlay());
+  EXPECT_EQ(Coins(), 50);
   EXPECT_EQ(Events("show-reward-ad-for-diamond"), 1);
 }
 
-TEST_F(AdManagerTest, ClosingTheVideoEarlyGrantsNothing) {
-  AdManager* ads = Start(GameMultiLang::AppStores::playstore, {true, 0, 3});
+TEST_F(AdsTest, ClosingTheVideoEarlyGrantsNothingAndTheNetworkRefills) {
+  AdManager* ads = Start(Config("playstore", 0, 3));
+  RunFrames(1);
+  int loads = A().loadsRequested();
   ads->LoadRewardedAd(10, false);
   RunSeconds(1);
-  engine::Object* close = ads->rewardedVideo.closeButton();
-  ASSERT_TRUE(close);
-  engine::Vec2 p = close->GetComponent<engine::ui::RectTransform>()->screenRect().center();
-  engine::InputInjector::PointerDown(p);
-  RunFrames(1);
-  engine::InputInjector::PointerUp(p);
-  RunFrames(2);
-  EXPECT_FALSE(ads->rewardedVideo.overlay());
+  TapClose();
+  EXPECT_FALSE(AdManager::VideoOverlay());
   RunSeconds(3);
-  EXPECT_EQ(game::SaveLoadSystem::Instance()->Data->GetCoin(), 50);
+  EXPECT_EQ(Coins(), 50);
   EXPECT_EQ(Events("show-reward-ad-for-diamond"), 0);
+  EXPECT_EQ(A().loadsRequested(), loads + 1);
+  EXPECT_TRUE(ads->rewardedAd && ads->rewardedAd->CanShowAd());
+}
+
+TEST_F(AdsTest, ARequestWhileAVideoPlaysLeavesThatVideosRewardAlone) {
+  AdManager* ads = Start(Config("playstore", 0, 1));
+  RunFrames(1);
+  auto* hub = testing_support::RecordingHub::Make();
+  ads->LoadRewardedAd(0, true);
+  ads->LoadRewardedAd(40, false);
+  EXPECT_TRUE(ads->isRevive);
+  RunSeconds(1.1f);
+  EXPECT_EQ(hub->revives, 1);
+  EXPECT_EQ(Coins(), 50);
+}
+
+TEST_F(AdsTest, AnAdThatExpiredGivesWayToNetworkB) {
+  json config = Config("playstore", 0, 1);
+  config["ads"]["networkA"]["expiry"] = 5;
+  AdManager* ads = Start(config);
+  RunSeconds(0.2f);
+  ASSERT_TRUE(ads->rewardedAd);
+  ASSERT_FALSE(ads->networkBRewardResponseId.empty());
+  RunSeconds(5);
+  EXPECT_FALSE(ads->rewardedAd->CanShowAd());
+  ads->LoadRewardedAd(10, false);
+  EXPECT_EQ(game::ads::AdVideo::Network(), "B");
+  EXPECT_TRUE(log.Contains("onOpenAd rewarded zone"));
 }
 
 struct NoAdCase {
   const char* name;
-  GameMultiLang::AppStores store;
+  const char* store;
   const char* language;
   bool toast;
   std::string text;
   friend void PrintTo(const NoAdCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class NoAdTest : public AdManagerTest, public testing::WithParamInterface<NoAdCase> {};
+class NoAdTest : public AdsTest, public testing::WithParamInterface<NoAdCase> {};
 
-TEST_P(NoAdTest, WithoutFillTheNetworkIsAskedAgainAndThePlayerTold) {
+TEST_P(NoAdTest, WithoutFillTheNetworksAreAskedAgainAndThePlayerTold) {
   const NoAdCase& c = GetParam();
   engine::Settings::SetString("_language", c.language);
-  AdManager* ads = Start(c.store, {false, 0, 1});
-  EXPECT_TRUE(log.Contains("Rewarded ad failed to load an ad with error : No fill"));
-  int loads = ads->rewardedVideo.loadsRequested();
+  json config = Config(c.store, 0, 1);
+  config["ads"]["rewarded"]["fill"] = false;
+  AdManager* ads = Start(config);
+  RunFrames(2);
+  int loads = A().loadsRequested(), requests = B().requests(), prepares = C().prepares();
   ads->LoadRewardedAd(10, false);
-  EXPECT_FALSE(ads->rewardedVideo.overlay());
-  EXPECT_EQ(game::SaveLoadSystem::Instance()->Data->GetCoin(), 50);
+  RunFrames(1);
+  EXPECT_FALSE(AdManager::VideoOverlay());
+  EXPECT_EQ(Coins(), 50);
   if (!c.toast) {
     EXPECT_FALSE(Toast());
-    EXPECT_EQ(ads->rewardedVideo.loadsRequested(), loads);
+    EXPECT_EQ(C().prepares(), prepares + 1);  // asked again, without a word
     return;
   }
-  EXPECT_EQ(ads->rewardedVideo.loadsRequested(), loads + 1);
+  EXPECT_EQ(A().loadsRequested(), loads + 1);
+  EXPECT_EQ(B().requests(), requests + 1);
   ASSERT_TRUE(Toast());
   EXPECT_EQ(ToastText(), c.text);
   // At the bottom, 100 units up, centred; gone after three seconds.
@@ -214,29 +199,64 @@ TEST_P(NoAdTest, WithoutFillTheNetworkIsAskedAgainAndThePlayerTold) {
   EXPECT_FALSE(Toast());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stores, NoAdTest,
-    testing::Values(NoAdCase{"PlayStoreEnglish", GameMultiLang::AppStores::playstore, "En", true,
-                             "Ads not available"},
-                    NoAdCase{"MyketFarsi", GameMultiLang::AppStores::myket, "", true,
-                             game::ShapeFarsi(AdManager::kNoAdFarsi)},
-                    NoAdCase{"BazarSilent", GameMultiLang::AppStores::bazar, "", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stores, NoAdTest,
+                         testing::Values(NoAdCase{"PlayStoreEnglish", "playstore", "En", true,
+                                                  "Ads not available"},
+                                         NoAdCase{"MyketFarsi", "myket", "", true,
+                                                  game::ShapeFarsi(AdManager::kNoAdFarsi)},
+                                         NoAdCase{"BazarSilent", "bazar", "", false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdManagerTest, BannerTogglesOnEveryStoreAndGoogleBuildsStartWithItHidden) {
-  for (auto store : {GameMultiLang::AppStores::playstore, GameMultiLang::AppStores::myket}) {
+struct BannerCase {
+  const char* store;
+  bool networkBanner;
+  bool customeShownAtStart;
+};
+
+TEST_F(AdsTest, NetworkAsBannerOnlyOnGooglePlayAndTheInGameBannerTogglesOnEveryStore) {
+  for (BannerCase c : {BannerCase{"playstore", true, false}, BannerCase{"myket", false, true},
+                       BannerCase{"bazar", false, true}}) {
+    SCOPED_TRACE(c.store);
     engine::Engine::Reset();
-    AdManager* ads = Start(store);
-    EXPECT_EQ(banner->activeSelf(), store != GameMultiLang::AppStores::playstore);
+    AdManager* ads = Start(Config(c.store, 0.2f, 1, true));
+    EXPECT_EQ(banner->activeSelf(), c.customeShownAtStart);
+    RunSeconds(0.3f);
+    EXPECT_EQ(bool(ads->bannerView), c.networkBanner);
+    EXPECT_EQ(log.Contains("Banner view loaded an ad with response"), c.networkBanner);
+    if (c.networkBanner) {
+      ASSERT_TRUE(ads->bannerView->Visible());
+      // At the bottom, centred, the standard banner's shape.
+      auto* view = ads->bannerView->view()->transform.GetChild(0)->gameObject();
+      engine::ui::Rect r = engine::ui::RectTransform::Of(view)->screenRect();
+      EXPECT_NEAR(r.center().x, 960, 1);
+      EXPECT_NEAR(r.y, 0, 1);
+      EXPECT_NEAR(r.width / r.height, 320.0f / 50.0f, 0.01f);
+    }
     ads->ShowBanner();
     EXPECT_TRUE(banner->activeSelf());
+    // Above network A's banner while that one shows.
+    float lift = engine::ui::RectTransform::Of(bannerChild.get())->anchoredPosition.y;
+    EXPECT_FLOAT_EQ(lift, c.networkBanner ? 50 * game::ads::BannerView::kUnitsPerDp : 0);
     ads->HideBanner();
     EXPECT_FALSE(banner->activeSelf());
+    log.Clear();
   }
 }
 
-TEST_F(AdManagerTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneChanges) {
-  AdManager* first = Start();
+TEST_F(AdsTest, TheManagerLeavesWithItsAdsAndBanner) {
+  AdManager* ads = Start(Config("playstore", 0, 1, true));
+  RunFrames(2);
+  ASSERT_TRUE(ads->bannerView && ads->bannerView->view());
+  engine::Ref<engine::Object> view = ads->bannerView->view();
+  engine::Object::Destroy(ads->gameObject());
+  RunFrames(2);
+  EXPECT_TRUE(log.Contains("Destroying banner view."));
+  EXPECT_FALSE(view);
+  EXPECT_FALSE(AdManager::instance);
+}
+
+TEST_F(AdsTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneChanges) {
+  AdManager* first = Start(Config("playstore", 0, 1));
   engine::Ref<engine::Object> second = engine::Object::Create("Second");
   second->AddComponent<AdManager>();
   RunFrames(1);
@@ -245,55 +265,32 @@ TEST_F(AdManagerTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneChanges
   EXPECT_EQ(first->gameObject()->scene(), engine::Engine::PersistentScene());
 }
 
-TEST_F(AdManagerTest, ConfigReadsTheFileAndTheEnvironmentOverridesIt) {
-  ServicesConfig c;
-  std::string error;
-  ASSERT_TRUE(ServicesConfig::FromText(
-      R"({"ads": {"rewarded": {"fill": false, "latency": 2.5}, "advertiserLink": "https://x.org/?utm_source=a"}})",
-      c, error))
-      << error;
-  EXPECT_FALSE(c.rewarded.fill);
-  EXPECT_FLOAT_EQ(c.rewarded.latency, 2.5f);
-  EXPECT_FLOAT_EQ(c.rewarded.duration, 5);
-  EXPECT_EQ(c.advertiserLink, "https://x.org/?utm_source=a");
-
-  setenv("IRONPOST_ADS_FILL", "1", 1);
-  setenv("IRONPOST_ADS_DURATION", "0.5", 1);
-  setenv("IRONPOST_ADS_LATENCY", "soon", 1);
-  c.ApplyEnvironment();
-  EXPECT_TRUE(c.rewarded.fill);
-  EXPECT_FLOAT_EQ(c.rewarded.duration, 0.5f);
-  EXPECT_FLOAT_EQ(c.rewarded.latency, 2.5f);
-  EXPECT_TRUE(log.Contains("IRONPOST_ADS_LATENCY"));
-  for (const char* n : {"IRONPOST_ADS_FILL", "IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"})
-    unsetenv(n);
-}
-
-TEST_F(AdManagerTest, MalformedConfigsAreRefusedWithAReason) {
-  for (const char* bad : {"[1]", "{\"ads\": 3}", "{\"ads\": {\"rewarded\": {\"fill\": 1}}}",
-                          "{\"ads\": {\"rewarded\": {\"latency\": -1}}}", "not json"}) {
-    ServicesConfig c;
-    std::string error;
-    EXPECT_FALSE(ServicesConfig::FromText(bad, c, error)) << bad;
-    EXPECT_FALSE(error.empty()) << bad;
-    EXPECT_TRUE(c.rewarded.fill) << bad;  // untouched
+TEST_F(AdsTest, TheAdvertiserLinkOpensThroughThePlatformOnlyWhenWellFormed) {
+  json config = Config("myket", 0, 1);
+  AdManager* ads = Start(config);
+  ads->OpenAdUrl();
+  // The whole link, tracking keys and all, reaches the platform's web opener; the log has the
+  // page only.
+  ASSERT_TRUE(engine::Platform::recordingWeb());
+  EXPECT_EQ(engine::Platform::recordingWeb()->opened,
+            std::vector<std::string>{testing_support::kAdvertiserLink});
+  EXPECT_TRUE(log.Contains("Open URL https://ads.example.org/landing"));
+  EXPECT_FALSE(log.Contains("utm_"));
+  log.Clear();
+  for (const char* bad : {"https://ads.example.org/landing?utm_source=x&utm_medium=y",
+                          "javascript:alert(1)?utm_source=a&utm_medium=b&utm_campaign=c",
+                          "https://ads.example.org/a b?utm_source=a&utm_medium=b&utm_campaign=c"}) {
+    SCOPED_TRACE(bad);
+    engine::Engine::Reset();
+    config["ads"]["advertiserLink"] = bad;
+    ads = Start(config);
+    EXPECT_TRUE(log.Contains("the in-game banner opens nothing"));
+    ads->OpenAdUrl();
+    EXPECT_FALSE(log.Contains("Open URL"));
+    EXPECT_TRUE(engine::Platform::recordingWeb()->opened.empty());
+    log.Clear();
   }
-}
-
-TEST_F(AdManagerTest, TheConfigFileIsTakenFromTheConfigDirectory) {
-  auto dir = std::filesystem::temp_directory_path() / ("ironpost-cfg-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir / "ironpost");
-  {
-    std::ofstream(dir / "ironpost" / "services.json")
-        << R"({"ads": {"rewarded": {"fill": false}}})";
-  }
-  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-  EXPECT_EQ(ServicesConfig::FilePath(), (dir / "ironpost" / "services.json").string());
-  EXPECT_FALSE(ServicesConfig::Load().rewarded.fill);
-  { std::ofstream(dir / "ironpost" / "services.json") << "{broken"; }
-  EXPECT_TRUE(ServicesConfig::Load().rewarded.fill);
-  EXPECT_TRUE(log.Contains("is malformed"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
+}  // namespace ads_test

@@ -16,7 +16,9 @@ namespace survival_test {
 bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
 
 void SurvivalTest::SetUp() {
-  setenv("XDG_CONFIG_HOME", "/nonexistent/ironpost-tests", 1);
+  // A services config of the test's own, and video networks that answer at once.
+  services = std::make_unique<testing_support::ServicesConfigDir>();
+  services->Write(testing_support::ServicesConfigDir::AllNetworks());
   setenv("IRONPOST_ADS_LATENCY", "0", 1);
   setenv("IRONPOST_ADS_DURATION", "1", 1);
   unsetenv("IRONPOST_ADS_FILL");
@@ -30,8 +32,8 @@ void SurvivalTest::TearDown() {
   if (HasFailure())
     for (const auto& line : log.Lines()) std::printf("log: %s\n", line.c_str());
   EngineTest::TearDown();
-  for (const char* name : {"XDG_CONFIG_HOME", "IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"})
-    unsetenv(name);
+  for (const char* name : {"IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"}) unsetenv(name);
+  services.reset();
 }
 
 game::GameData& SurvivalTest::Record() { return *game::SaveLoadSystem::Instance()->Data; }

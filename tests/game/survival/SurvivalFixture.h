@@ -2,6 +2,7 @@
 // The shipped survival scene, loaded headless on a 1920x1080 screen from an in-memory store the
 // test seeds, with helpers to play it through the game's own operations.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/survival/SurvivalUI.h"
 #include "game/survival/zombieManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServicesConfigDir.h"
 
 namespace survival_test {
 
@@ -43,6 +45,9 @@ class SurvivalTest : public testing_support::EngineTest {
   bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
   // The stored record's text, as the next run would read it.
   std::string Stored() const;
+
+  // A services config of the test's own, every ad network configured.
+  std::unique_ptr<testing_support::ServicesConfigDir> services;
 };
 
 bool Shown(const engine::Object* o);

@@ -4,6 +4,7 @@
 
 #include "engine/content/Settings.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
@@ -16,8 +17,9 @@ namespace hud_test {
 bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
 
 void HudTest::SetUp() {
-  // No player's own services config, and a network that answers at once.
-  setenv("XDG_CONFIG_HOME", "/nonexistent/ironpost-tests", 1);
+  // A services config of the test's own, and networks that answer at once.
+  services = std::make_unique<testing_support::ServicesConfigDir>();
+  services->Write(testing_support::ServicesConfigDir::AllNetworks());
   setenv("IRONPOST_ADS_LATENCY", "0", 1);
   setenv("IRONPOST_ADS_DURATION", "1", 1);
   unsetenv("IRONPOST_ADS_FILL");
@@ -32,8 +34,8 @@ void HudTest::TearDown() {
   if (HasFailure())
     for (const auto& line : log.Lines()) std::printf("log: %s\n", line.c_str());
   EngineTest::TearDown();
-  for (const char* name : {"XDG_CONFIG_HOME", "IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"})
-    unsetenv(name);
+  for (const char* name : {"IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"}) unsetenv(name);
+  services.reset();
 }
 
 game::GameData& HudTest::Record() { return *game::SaveLoadSystem::Instance()->Data; }
@@ -44,6 +46,8 @@ void HudTest::LoadLevel(int level, const std::map<std::string, int>& settings) {
   for (auto& [k, v] : settings) engine::Settings::SetInt(k, v);
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
   RunFrames(2);
+  // The start-up analytics check has answered: gated events count from here.
+  engine::Worker::Drain();
   ASSERT_TRUE(game::GameManager::Instance);
   ASSERT_TRUE(game::UIManager::Instance);
   ASSERT_TRUE(ui().gameMenu && ui().gameWin && ui().gameLose);

@@ -3,6 +3,7 @@
 // in-memory store seeded per test, and helpers that touch HUD elements as a player would.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@
 #include "game/campaign/hud/UIManager.h"
 #include "game/save/GameData.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServicesConfigDir.h"
 
 namespace hud_test {
 
@@ -45,6 +47,9 @@ class HudTest : public testing_support::EngineTest {
   bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
   // Runs the level from tap-to-play to the open supply panel at the first cover.
   void PlayToSupply();
+
+  // A services config of the test's own, every ad network configured.
+  std::unique_ptr<testing_support::ServicesConfigDir> services;
 };
 
 bool Shown(const engine::Object* o);

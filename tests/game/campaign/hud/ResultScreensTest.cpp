@@ -6,6 +6,8 @@
 #include "game/campaign/GameLevelData.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsLog.h"
+#include "game/services/ads/NetworkA.h"
+#include "game/services/ads/NetworkB.h"
 #include "tests/game/campaign/hud/HudFixture.h"
 
 namespace hud_test {
@@ -48,9 +50,9 @@ class ResultScreensTest : public HudTest {
     return n;
   }
   void WatchVideo() {
-    ASSERT_TRUE(AdManager::instance->rewardedVideo.overlay()) << "no video on screen";
+    ASSERT_TRUE(AdManager::VideoOverlay()) << "no video on screen";
     RunSeconds(1.1f);
-    ASSERT_FALSE(AdManager::instance->rewardedVideo.overlay());
+    ASSERT_FALSE(AdManager::VideoOverlay());
   }
 };
 
@@ -144,10 +146,9 @@ TEST_F(ResultScreensTest, AVideoClosedEarlyPaysNothingAndLeavesBothButtons) {
   WinLevelOne({false, false, false}, 3, 20);
   WatchCount();
   Tap(win().buttonAd.get());
-  auto& video = AdManager::instance->rewardedVideo;
-  ASSERT_TRUE(video.overlay());
-  Tap(video.closeButton());
-  EXPECT_FALSE(video.overlay());
+  ASSERT_TRUE(AdManager::VideoOverlay());
+  Tap(AdManager::VideoCloseButton());
+  EXPECT_FALSE(AdManager::VideoOverlay());
   RunSeconds(2);
   EXPECT_EQ(Record().GetCoin(), 0);
   EXPECT_EQ(VideoEvents(), 0);
@@ -163,20 +164,23 @@ TEST_F(ResultScreensTest, AVideoClosedEarlyPaysNothingAndLeavesBothButtons) {
 TEST_F(ResultScreensTest, WithoutAnAdTheToastShowsAndNothingIsGranted) {
   WinLevelOne({false, false, false}, 3, 20);
   WatchCount();
-  auto& video = AdManager::instance->rewardedVideo;
-  auto settings = video.settings();
-  settings.fill = false;
-  video.Configure(settings);
-  video.Reset();
-  int loads = video.loadsRequested();
+  // Neither network has an ad, nor will have.
+  auto& a = game::ads::NetworkA::Get();
+  auto& b = game::ads::NetworkB::Get();
+  a.simulation().fillRate = b.simulation().fillRate = 0;
+  AdManager::instance->rewardedAd.reset();
+  AdManager::instance->networkBRewardResponseId.clear();
+  int loads = a.loadsRequested(), requests = b.requests();
   Tap(win().buttonAd.get());
-  EXPECT_FALSE(video.overlay());
-  EXPECT_EQ(video.loadsRequested(), loads + 1);
+  EXPECT_FALSE(AdManager::VideoOverlay());
+  EXPECT_EQ(a.loadsRequested(), loads + 1);
+  EXPECT_EQ(b.requests(), requests + 1);
   engine::Object* toast = engine::Object::Find("Message");
   ASSERT_TRUE(toast);
   auto* text = toast->GetComponentInChildren<engine::ui::Text>();
   EXPECT_EQ(text->text, AdManager::kNoAdEnglish);
-  EXPECT_TRUE(log.Contains("Rewarded ad failed to load an ad with error : No fill"));
+  RunFrames(1);
+  EXPECT_TRUE(log.Contains("Rewarded ad failed to load an ad with error : NO_FILL"));
   RunSeconds(3.1f);
   EXPECT_FALSE(engine::Object::Find("Message"));
   EXPECT_EQ(Record().GetCoin(), 0);

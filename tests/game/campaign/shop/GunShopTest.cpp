@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Settings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/Player.h"
@@ -12,6 +13,7 @@
 #include "game/hud/MainButton.h"
 #include "game/save/SaveLoadSystem.h"
 #include "game/services/AdManager.h"
+#include "game/services/AnalyticsLog.h"
 #include "tests/game/campaign/shop/ShopFixture.h"
 
 namespace shop_test {
@@ -232,6 +234,32 @@ TEST_F(ShopTest, InFarsiTheButtonsUseTheStoredFarsiTexts) {
   guns().SelectGun(1);
   guns().UnlockGun();
   EXPECT_EQ(guns().equipText->text, "ﺏﺎﺨﺘﻧﺍ");
+}
+
+}  // namespace
+}  // namespace shop_test
+
+namespace shop_test {
+namespace {
+
+// Cafebazaar builds start no analytics: a purchase there sends no "Buy Gun".
+TEST_F(ShopTest, ABoughtGunIsCountedOnEveryStoreButCafebazaar) {
+  for (const char* store : {"playstore", "myket", "bazar"}) {
+    SCOPED_TRACE(store);
+    engine::Engine::Reset();
+    game::SaveLoadSystem::CreateInstance();
+    services->Write(testing_support::ServicesConfigDir::AllNetworks(store));
+    game::AnalyticsLog::Clear();
+    LoadLevel(1, 1000);
+    OpenGuns();
+    guns().SelectGun(2);
+    guns().UnlockGun();
+    EXPECT_EQ(Int("Gun2"), 1);
+    bool bazar = std::string(store) == "bazar";
+    EXPECT_EQ(Purchases("Buy Gun"),
+              bazar ? std::vector<std::string>{} : std::vector<std::string>{"2"});
+    engine::Settings::DeleteAll();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
 #include "game/save/SaveLoadSystem.h"
@@ -13,8 +14,9 @@
 namespace shop_test {
 
 void ShopTest::SetUp() {
-  // No player's own services config, and a video network that answers at once.
-  setenv("XDG_CONFIG_HOME", "/nonexistent/ironpost-tests", 1);
+  // A services config of the test's own, and video networks that answer at once.
+  services = std::make_unique<testing_support::ServicesConfigDir>();
+  services->Write(testing_support::ServicesConfigDir::AllNetworks());
   setenv("IRONPOST_ADS_LATENCY", "0", 1);
   setenv("IRONPOST_ADS_DURATION", "1", 1);
   EngineTest::SetUp();
@@ -28,8 +30,8 @@ void ShopTest::TearDown() {
   if (HasFailure())
     for (const auto& line : log.Lines()) std::printf("log: %s\n", line.c_str());
   EngineTest::TearDown();
-  for (const char* name : {"XDG_CONFIG_HOME", "IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"})
-    unsetenv(name);
+  for (const char* name : {"IRONPOST_ADS_LATENCY", "IRONPOST_ADS_DURATION"}) unsetenv(name);
+  services.reset();
 }
 
 game::GameData& ShopTest::Record() { return *game::SaveLoadSystem::Instance()->Data; }
@@ -41,6 +43,8 @@ void ShopTest::LoadLevel(int level, int coins, const std::map<std::string, int>&
   Record().SetCoin(coins);
   ASSERT_TRUE(engine::SceneManager::LoadSceneNow("LevelMode"));
   RunFrames(2);
+  // The start-up analytics check has answered: gated events count from here.
+  engine::Worker::Drain();
   ASSERT_TRUE(game::GameManager::Instance);
   ASSERT_TRUE(game::UIManager::Instance);
 }

@@ -2,6 +2,7 @@
 // The shipped campaign scene with its shop, loaded headless from an in-memory store seeded per
 // test, with the shop opened from the start menu.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/campaign/GameManager.h"
@@ -11,6 +12,7 @@
 #include "game/campaign/shop/ShopManager.h"
 #include "game/save/GameData.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ServicesConfigDir.h"
 
 namespace shop_test {
 
@@ -38,6 +40,9 @@ class ShopTest : public testing_support::EngineTest {
   int Int(const std::string& key) const;
   // "Buy Gun" or "Buy Character" events sent this test, with their parameter.
   std::vector<std::string> Purchases(const std::string& event) const;
+
+  // A services config of the test's own, every ad network configured.
+  std::unique_ptr<testing_support::ServicesConfigDir> services;
 };
 
 }  // namespace shop_test
