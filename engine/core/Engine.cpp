@@ -43,8 +43,8 @@ struct World {
   // The components still to Start, in creation order (null slots as above): a component on an
   // inactive object waits here without costing every frame a scan of all.
   std::vector<Component*> unstarted;
-  // Looked at again only when something may have made one of them startable: an attach, a
-  // wake, an enable, an activation.
+  // Looked at again only when something may have made one of them startable: a wake (an
+  // attach to an active object, a construction's end, an activation) or an enable.
   bool startsDue = false;
   uint64_t nextAttach = 1;
   uint64_t nextSceneOrder = 1;
@@ -185,7 +185,6 @@ void Engine::Register(Component* c) {
   }
   c->startSlot_ = w.unstarted.size();
   w.unstarted.push_back(c);
-  w.startsDue = true;
   TrackAttach(c);
 }
 

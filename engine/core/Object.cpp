@@ -81,6 +81,8 @@ void Object::Attach(std::unique_ptr<Component> c) {
 }
 
 void Object::Wake(Component* c) {
+  // An attach, a construction's end and an activation all pass here; an enable is the other way
+  // a component becomes startable (Component::SetEnabled).
   Engine::StartsDue();
   if (!c->awoken_) {
     c->awoken_ = true;
@@ -121,7 +123,6 @@ void Object::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
-    if (now) Engine::StartsDue();
     if (!now) {
       ++activationEpoch_;
       for (auto& c : components_)

@@ -202,6 +202,10 @@ TEST_F(TypeLookupTest, ListsFollowEveryChangeInSceneOrder) {
     ExpectAllSameAsWalk("step " + std::to_string(step) + ": " + what);
     if (HasFailure()) return;
   }
+  // Types first asked only now: their lists are built at once from every component, which
+  // lie in creation order, not scene order.
+  ExpectSameAsWalk<Pinger>("first asked at the end");
+  ExpectSameAsWalk<Other>("first asked at the end");
 }
 
 // The frame's passes call only classes with their own hook, in creation order, and follow
