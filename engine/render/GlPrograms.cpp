@@ -8,6 +8,20 @@
 namespace engine::gl {
 namespace {
 
+// id when its compile or link status is good; otherwise logs why, deletes it and gives 0.
+template <class GetIv, class GetLog, class Delete>
+GLuint Checked(GLuint id, GLenum status, GetIv getIv, GetLog getLog, Delete del,
+               const std::string& failure) {
+  GLint ok = 0;
+  getIv(id, status, &ok);
+  if (ok) return id;
+  char log[2048] = {0};
+  getLog(id, sizeof log, nullptr, log);
+  Log::Error(failure + log);
+  del(id);
+  return 0;
+}
+
 GLuint Compile(bool es, GLenum type, const std::string& defines, const char* body,
                const std::string& what) {
   std::string src = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
@@ -18,16 +32,8 @@ GLuint Compile(bool es, GLenum type, const std::string& defines, const char* bod
   const char* p = src.c_str();
   glShaderSource(sh, 1, &p, nullptr);
   glCompileShader(sh);
-  GLint ok = 0;
-  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetShaderInfoLog(sh, sizeof log, nullptr, log);
-    Log::Error("Shader " + what + " does not compile: " + log);
-    glDeleteShader(sh);
-    return 0;
-  }
-  return sh;
+  return Checked(sh, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+                 "Shader " + what + " does not compile: ");
 }
 
 GLuint Link(bool es, const char* vs, const char* fs, const std::string& defines,
@@ -45,15 +51,9 @@ GLuint Link(bool es, const char* vs, const char* fs, const std::string& defines,
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error("Shader " + what + " does not link: " + log);
-    glDeleteProgram(p);
-    return 0;
-  }
+  p = Checked(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+              "Shader " + what + " does not link: ");
+  if (!p) return 0;
   // Every sampler reads unit 0.
   if (GLint tex = glGetUniformLocation(p, "uTex"); tex >= 0) {
     glUseProgram(p);
