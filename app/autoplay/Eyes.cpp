@@ -67,12 +67,14 @@ bool IsSelfOrBelow(Object* hit, Object* control) {
   return false;
 }
 
-// The largest hit box of an enemy: where a player aims (its centre of mass).
-engine::Collider* AimCollider(Object* enemy) {
+// The largest hit box among an enemy's, as they are posed now: where a player aims (its centre
+// of mass). Measured every look, as the bot's aim was tuned with it.
+engine::Collider* LargestHitBox(const std::vector<engine::Ref<engine::Collider>>& colliders) {
   engine::Collider* best = nullptr;
   float bestVolume = -1;
-  for (engine::Collider* c : enemy->GetComponentsInChildren<engine::Collider>()) {
-    if (!c->enabled() || c->isTrigger()) continue;
+  for (const auto& ref : colliders) {
+    engine::Collider* c = ref.get();
+    if (!c || !c->enabled() || c->isTrigger()) continue;
     Vec3 size = c->bounds().size();
     float volume = size.x * size.y * size.z;
     if (volume > bestVolume) {
@@ -122,12 +124,19 @@ uint32_t Eyes::IdOf(Object* o) {
 }
 
 engine::Collider* Eyes::AimColliderOf(uint32_t id, Object* o) {
-  std::erase_if(aimAt_, [](const auto& p) { return !p.second; });
-  for (const auto& [known, c] : aimAt_)
-    if (known == id) return c.get();
-  engine::Collider* c = AimCollider(o);
-  aimAt_.push_back({id, c});
-  return c;
+  std::erase_if(hitBoxes_, [](const HitBoxes& h) { return !h.enemy; });
+  auto known = std::find_if(hitBoxes_.begin(), hitBoxes_.end(),
+                            [id](const HitBoxes& h) { return h.id == id; });
+  if (known == hitBoxes_.end()) {
+    HitBoxes h{id, o, {}, {}};
+    for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>())
+      h.colliders.push_back(c);
+    hitBoxes_.push_back(std::move(h));
+    known = hitBoxes_.end() - 1;
+  }
+  if (!aimAtFirst_) return LargestHitBox(known->colliders);
+  if (!known->first) known->first = LargestHitBox(known->colliders);
+  return known->first.get();
 }
 
 Sight Eyes::Look(double now) {

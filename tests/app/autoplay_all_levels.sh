@@ -5,7 +5,7 @@ set -euo pipefail
 bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$bin" --headless --autoplay campaign --levels 1-30 --seed 1 --data-dir "$dir/data" \
+"$bin" --headless --autoplay campaign --levels 1-30 --seed 2 --data-dir "$dir/data" \
   --report "$dir/report.json" --log "$dir/log.txt" --frames 3000000
 python3 - "$dir/report.json" <<'PY'
 import json, sys
