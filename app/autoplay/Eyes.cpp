@@ -55,8 +55,8 @@ namespace {
 
 // The click event of a control, if it has one content can bind.
 const std::vector<engine::ui::PersistentCall>* ClickCalls(engine::ui::Selectable* s) {
-  if (auto* m = dynamic_cast<game::MainButton*>(s)) return &m->m_OnClick.persistentCalls;
-  if (auto* b = dynamic_cast<engine::ui::Button*>(s)) return &b->onClick.persistentCalls;
+  if (auto* m = engine::ComponentCast<game::MainButton>(s)) return &m->m_OnClick.persistentCalls;
+  if (auto* b = engine::ComponentCast<engine::ui::Button>(s)) return &b->onClick.persistentCalls;
   return nullptr;
 }
 
@@ -92,7 +92,7 @@ bool Alive(game::EnemyBase* e) {
   auto* health = e->gameObject()->GetComponentInChildren<game::BaseHealth>();
   if (!health) return false;  // nothing to shoot at
   if (health->dead) return false;
-  if (auto* eh = dynamic_cast<game::EnemyHealth*>(health))
+  if (auto* eh = engine::ComponentCast<game::EnemyHealth>(health))
     if (eh->totalHealth > 0 && eh->health <= 0) return false;
   return true;
 }
@@ -227,15 +227,12 @@ void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* 
       Vec3 to = p - eye;
       float dist = glm::length(to);
       t.inSight = true;
-      if (dist > 1e-3f) {
-        for (const auto& hit : engine::Physics::RaycastAll(eye, to / dist, dist + 0.5f, mask)) {
-          Object* ho = hit.gameObject();
-          if (!ho) continue;
-          if (self && (ho == self || ho->transform.IsChildOf(&self->transform))) continue;
+      // One ray through the bot's own body: the first thing past it is the enemy or not.
+      engine::RaycastHit hit;
+      if (dist > 1e-3f && engine::Physics::RaycastIgnoring(eye, to / dist, hit, dist + 0.5f, mask,
+                                                           self ? &self->transform : nullptr))
+        if (Object* ho = hit.gameObject())
           t.inSight = ho->GetComponentInParent<game::EnemyBase>() == e;
-          break;
-        }
-      }
     }
     s.targets.push_back(t);
   }

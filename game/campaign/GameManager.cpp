@@ -108,8 +108,6 @@ bool GameManager::IsVehicleLevel() const {
 }
 
 void GameManager::Start() {
-  // What the last scene loaded and no longer uses goes now, not in the middle of a fight.
-  engine::Resources::ClearCache();
   SaveLoadSystem* save = SaveLoadSystem::Instance();
   save->Data->GrowLevelData(GameData::kCampaignLevels);
   Time::timeScale = 1;
@@ -197,6 +195,9 @@ void GameManager::LoadLevel(int levelNumber) {
   levelObject_.reset();
   loadedLevel_ = 0;
   std::string path = "levels/Level" + std::to_string(levelNumber);
+  // The level played before goes now, not in the middle of a fight; this one stays for a
+  // replay, and the sounds, sprites and shared templates every level uses stay too.
+  engine::Resources::ClearCache("levels/", path);
   auto t = engine::LoadTemplate(path);
   Object* o = t ? engine::Instantiate(t.get()) : nullptr;
   GameLevelData* level = o ? o->GetComponent<GameLevelData>() : nullptr;
