@@ -2,11 +2,14 @@
 """Plays the whole campaign headless with the autoplay bot at both skills and writes the
 balance table to tools/balance.md (committed). Run from anywhere after a build:
 
-    python3 tools/make_balance.py build/app/ironpost [--seed 1]
+    python3 tools/make_balance.py build/app/ironpost [--seed 2]
 
 What the campaign aims at, and the table shows: the default bot wins every level, with three
 stars on at least a third and at most two thirds of them and on each of the first three; a
-novice bot loses at least five of levels 11-30."""
+novice bot loses at least five of levels 11-30.
+
+The table is one draw of fights that a frame's order of updates can tip: before reading much
+into one level's result after a change, compare a few seeds (--seed 1 to 6)."""
 import argparse
 import json
 import os
@@ -58,7 +61,7 @@ def play(binary, skill, seed, last):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("binary", help="the ironpost executable")
-    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--seed", type=int, default=2)
     ap.add_argument("--out", default=os.path.join(HERE, "balance.md"))
     a = ap.parse_args()
     kinds = level_kinds()

@@ -262,9 +262,9 @@ void CampaignBot::CountShotsAndHits(game::GameManager& gm) {
   std::vector<std::pair<engine::Ref<game::BaseHealth>, float>> seen;
   for (game::BaseHealth* h : engine::Object::FindObjectsOfType<game::BaseHealth>(true)) {
     float hp;
-    if (auto* e = dynamic_cast<game::EnemyHealth*>(h))
+    if (auto* e = engine::ComponentCast<game::EnemyHealth>(h))
       hp = e->health;
-    else if (auto* car = dynamic_cast<game::CarHealth*>(h))
+    else if (auto* car = engine::ComponentCast<game::CarHealth>(h))
       hp = car->health;
     else
       continue;  // props and missiles are not what the score counts
@@ -655,7 +655,8 @@ bool CampaignBot::InDragZone(const Sight& s, Vec2 p) const {
   Vec2 size = s.screenSize;
   if (p.x < 0.40f * size.x || p.x > 0.92f * size.x || p.y < 0.12f * size.y || p.y > 0.82f * size.y)
     return false;
-  return engine::ui::EventSystem::RaycastTop(p) == nullptr;
+  // The eyes laid the screen out this frame, and nothing has changed it since.
+  return engine::ui::EventSystem::RaycastTopLaidOut(p) == nullptr;
 }
 
 Vec2 CampaignBot::GripSpot(const Sight& s, Vec2 towards) const {

@@ -55,8 +55,8 @@ namespace {
 
 // The click event of a control, if it has one content can bind.
 const std::vector<engine::ui::PersistentCall>* ClickCalls(engine::ui::Selectable* s) {
-  if (auto* m = dynamic_cast<game::MainButton*>(s)) return &m->m_OnClick.persistentCalls;
-  if (auto* b = dynamic_cast<engine::ui::Button*>(s)) return &b->onClick.persistentCalls;
+  if (auto* m = engine::ComponentCast<game::MainButton>(s)) return &m->m_OnClick.persistentCalls;
+  if (auto* b = engine::ComponentCast<engine::ui::Button>(s)) return &b->onClick.persistentCalls;
   return nullptr;
 }
 
@@ -67,12 +67,14 @@ bool IsSelfOrBelow(Object* hit, Object* control) {
   return false;
 }
 
-// The largest hit box of an enemy: where a player aims (its centre of mass).
-engine::Collider* AimCollider(Object* enemy) {
+// The largest hit box among an enemy's, as they are posed now: where a player aims (its centre
+// of mass). Measured every look, as the bot's aim was tuned with it.
+engine::Collider* LargestHitBox(const std::vector<engine::Ref<engine::Collider>>& colliders) {
   engine::Collider* best = nullptr;
   float bestVolume = -1;
-  for (engine::Collider* c : enemy->GetComponentsInChildren<engine::Collider>()) {
-    if (!c->enabled() || c->isTrigger()) continue;
+  for (const auto& ref : colliders) {
+    engine::Collider* c = ref.get();
+    if (!c || !c->enabled() || c->isTrigger()) continue;
     Vec3 size = c->bounds().size();
     float volume = size.x * size.y * size.z;
     if (volume > bestVolume) {
@@ -90,7 +92,7 @@ bool Alive(game::EnemyBase* e) {
   auto* health = e->gameObject()->GetComponentInChildren<game::BaseHealth>();
   if (!health) return false;  // nothing to shoot at
   if (health->dead) return false;
-  if (auto* eh = dynamic_cast<game::EnemyHealth*>(health))
+  if (auto* eh = engine::ComponentCast<game::EnemyHealth>(health))
     if (eh->totalHealth > 0 && eh->health <= 0) return false;
   return true;
 }
@@ -122,12 +124,19 @@ uint32_t Eyes::IdOf(Object* o) {
 }
 
 engine::Collider* Eyes::AimColliderOf(uint32_t id, Object* o) {
-  std::erase_if(aimAt_, [](const auto& p) { return !p.second; });
-  for (const auto& [known, c] : aimAt_)
-    if (known == id) return c.get();
-  engine::Collider* c = AimCollider(o);
-  aimAt_.push_back({id, c});
-  return c;
+  std::erase_if(hitBoxes_, [](const HitBoxes& h) { return !h.enemy; });
+  auto known = std::find_if(hitBoxes_.begin(), hitBoxes_.end(),
+                            [id](const HitBoxes& h) { return h.id == id; });
+  if (known == hitBoxes_.end()) {
+    HitBoxes h{id, o, {}, {}};
+    for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>())
+      h.colliders.push_back(c);
+    hitBoxes_.push_back(std::move(h));
+    known = hitBoxes_.end() - 1;
+  }
+  if (!aimAtFirst_) return LargestHitBox(known->colliders);
+  if (!known->first) known->first = LargestHitBox(known->colliders);
+  return known->first.get();
 }
 
 Sight Eyes::Look(double now) {
@@ -218,15 +227,12 @@ void Eyes::LookAtEnemies(Sight& s, engine::Camera* cam, int mask, const Object* 
       Vec3 to = p - eye;
       float dist = glm::length(to);
       t.inSight = true;
-      if (dist > 1e-3f) {
-        for (const auto& hit : engine::Physics::RaycastAll(eye, to / dist, dist + 0.5f, mask)) {
-          Object* ho = hit.gameObject();
-          if (!ho) continue;
-          if (self && (ho == self || ho->transform.IsChildOf(&self->transform))) continue;
+      // One ray through the bot's own body: the first thing past it is the enemy or not.
+      engine::RaycastHit hit;
+      if (dist > 1e-3f && engine::Physics::RaycastIgnoring(eye, to / dist, hit, dist + 0.5f, mask,
+                                                           self ? &self->transform : nullptr))
+        if (Object* ho = hit.gameObject())
           t.inSight = ho->GetComponentInParent<game::EnemyBase>() == e;
-          break;
-        }
-      }
     }
     s.targets.push_back(t);
   }

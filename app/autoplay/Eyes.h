@@ -47,6 +47,9 @@ class Eyes {
   // the default: scanned at every look). A screen whose controls are all in the scene from its
   // start can keep them: the scan of every object is dear.
   void KeepControlsFor(double seconds) { controlsRefresh_ = seconds; }
+  // Aim at the hit box that was largest when an enemy was first seen, rather than at the one
+  // largest as it is posed now: the steadier aim the island bot was tuned with.
+  void AimAtFirstLargestHitBox() { aimAtFirst_ = true; }
   // Living enemies where cam projects them, each in sight unless something on `mask` stands
   // between (the colliders of `self`, the player's own body, aside); the crosshair is the view's
   // centre.
@@ -58,7 +61,8 @@ class Eyes {
 
  private:
   uint32_t IdOf(engine::Object* o);
-  // Its largest hit box, found once per enemy.
+  // Its largest hit box as it stands now (hit boxes ride on the joints, so which one is largest
+  // changes with the pose); the enemy's hit boxes are gathered once.
   engine::Collider* AimColliderOf(uint32_t id, engine::Object* o);
   void LookAtLevel(Sight& s);
   void LookAtButtons(Sight& s);
@@ -77,7 +81,14 @@ class Eyes {
   const void* controlsScene_ = nullptr;
   double controlsAt_ = -1e9;
   std::vector<std::pair<engine::Ref<engine::Object>, uint32_t>> ids_;
-  std::vector<std::pair<uint32_t, engine::Ref<engine::Collider>>> aimAt_;
+  struct HitBoxes {
+    uint32_t id = 0;
+    engine::Ref<engine::Object> enemy;
+    std::vector<engine::Ref<engine::Collider>> colliders;
+    engine::Ref<engine::Collider> first;  // the largest when first seen
+  };
+  bool aimAtFirst_ = false;
+  std::vector<HitBoxes> hitBoxes_;
   uint32_t nextId_ = 1;
 };
 

@@ -134,6 +134,7 @@ IslandBot::IslandBot(IslandConfig config)
   aimer_.model.gain = {0.5f, 0.5f};
   // The island screen's controls are all in its scene from the start.
   eyes_.KeepControlsFor(5);
+  eyes_.AimAtFirstLargestHitBox();
 }
 
 IslandBot::~IslandBot() {

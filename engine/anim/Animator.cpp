@@ -295,7 +295,7 @@ void Animator::Fire(const std::string& name) {
   bool handled = false;
   std::vector<IAnimationEvents*> receivers;
   for (auto& c : gameObject()->components())
-    if (auto* r = dynamic_cast<IAnimationEvents*>(c.get())) receivers.push_back(r);
+    if (auto* r = ComponentCast<IAnimationEvents>(c.get())) receivers.push_back(r);
   for (IAnimationEvents* r : receivers) handled = r->OnAnimationEvent(name) || handled;
   auto listeners = listeners_;
   for (auto& [id, fn] : listeners) {

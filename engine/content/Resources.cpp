@@ -84,4 +84,11 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
 
 void Resources::ClearCache() { Cache().clear(); }
 
+void Resources::ClearCache(std::string_view under, std::string_view keep) {
+  std::erase_if(Cache(), [&](const auto& entry) {
+    const std::string& path = entry.first.second;
+    return path.starts_with(under) && path != keep;
+  });
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace engine {
@@ -33,6 +34,9 @@ class Resources {
     return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path));
   }
   static void ClearCache();
+  // Drops the cached resources whose path starts with `under` (what one level owns), except
+  // `keep`; everything else stays for the next scene.
+  static void ClearCache(std::string_view under, std::string_view keep = {});
 
  private:
   using ErasedLoader = std::function<std::shared_ptr<void>(const std::string&)>;

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!object_ || !awoken_ || destroying_) return;
+  if (on) Engine::StartsDue();
   if (on && object_->activeInHierarchy() && !enabledCalled_) {
     enabledCalled_ = true;
     OnEnable();

@@ -3,6 +3,7 @@
 // Start (once, before the first Update), FixedUpdate, Update, LateUpdate; inactive objects get
 // none.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -59,6 +60,11 @@ class Component : public Lifetime {
   // Engine bookkeeping.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // The class's slot in the type tables (engine/core/ComponentCast.h); kNoSlot until attached.
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  uint32_t typeSlot() const { return typeSlot_; }
+  // Attach order, for the engine's per-type lists.
+  uint64_t attachOrder() const { return attachOrder_; }
 
   // Which per-frame hooks a component type overrides; the engine calls only those, so the many
   // components that have none (meshes, colliders, markers) cost the frame nothing.
@@ -87,6 +93,8 @@ class Component : public Lifetime {
   size_t slot_ = static_cast<size_t>(-1);
   size_t tickSlot_ = static_cast<size_t>(-1);   // in the engine's list of per-frame components
   size_t startSlot_ = static_cast<size_t>(-1);  // in its list of those still to Start
+  uint32_t typeSlot_ = kNoSlot;
+  uint64_t attachOrder_ = 0;
 };
 
 }  // namespace engine

@@ -8,9 +8,18 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
+
+// The components of one asked type, in scene order (see Engine::ComponentsOfType).
+struct TypeList {
+  typeids::Asked* asked = nullptr;
+  std::vector<Component*> items;
+  bool sorted = true;
+  bool stale = false;  // rebuilt from every component at the next ask
+};
 
 struct PendingDestroy {
   Object* object;
@@ -34,6 +43,14 @@ struct World {
   // The components still to Start, in creation order (null slots as above): a component on an
   // inactive object waits here without costing every frame a scan of all.
   std::vector<Component*> unstarted;
+  // Looked at again only when something may have made one of them startable: a wake (an
+  // attach to an active object, a construction's end, an activation) or an enable.
+  bool startsDue = false;
+  uint64_t nextAttach = 1;
+  uint64_t nextSceneOrder = 1;
+  std::vector<std::unique_ptr<TypeList>> typeLists;  // by asked id; null until asked
+  std::vector<TypeList*> tracked;                    // the asked ones
+  int bulk = 0;  // inside a whole scene's destruction: lists go stale instead
   // A program that ends without Reset still has objects: they unregister from the lists above,
   // so the scenes go first.
   ~World() {
@@ -60,6 +77,38 @@ void RunHooks(Engine::Phase phase) {
 
 constexpr int kMaxFixedSteps = 8;
 
+// Scene order: the object's turn in its scene, then the component's within the object.
+bool Before(const Component* a, const Component* b) {
+  uint64_t oa = a->gameObject()->sceneOrder(), ob = b->gameObject()->sceneOrder();
+  if (oa != ob) return oa < ob;
+  return a->attachOrder() < b->attachOrder();
+}
+
+void Rebuild(TypeList& l) {
+  l.items.clear();
+  for (Component* c : W().components)
+    if (c && typeids::OffsetIn(*l.asked, c) != typeids::kNone) l.items.push_back(c);
+  std::sort(l.items.begin(), l.items.end(), Before);
+  l.sorted = true;
+  l.stale = false;
+}
+
+void EnsureSorted(TypeList& l) {
+  if (l.stale) {
+    Rebuild(l);
+  } else if (!l.sorted) {
+    std::sort(l.items.begin(), l.items.end(), Before);
+    l.sorted = true;
+  }
+}
+
+// Whole scenes go at once: their lists are rebuilt at the next ask rather than edited one
+// component at a time.
+struct BulkDestroy {
+  BulkDestroy() { ++W().bulk; }
+  ~BulkDestroy() { --W().bulk; }
+};
+
 }  // namespace
 
 int Engine::AddHook(Phase phase, std::function<void()> fn) {
@@ -79,27 +128,80 @@ void Engine::ReplaceActiveScene(Scene* fresh) {
   auto old = std::move(W().active);
   W().active.reset(fresh);
   // Pending destroys of the old scene's objects die with it.
+  BulkDestroy bulk;
   old->DestroyAllNow();
 }
 
 const std::vector<Component*>& Engine::AllComponents() { return W().components; }
 
-void Engine::Register(Component* c) {
-  c->slot_ = W().components.size();
-  W().components.push_back(c);
-  if (c->frameHooks_) {
-    c->tickSlot_ = W().ticking.size();
-    W().ticking.push_back(c);
+const std::vector<Component*>& Engine::ComponentsOfType(typeids::Asked& asked) {
+  auto& w = W();
+  size_t id = static_cast<size_t>(asked.id);
+  if (id >= w.typeLists.size()) w.typeLists.resize(id + 1);
+  auto& l = w.typeLists[id];
+  if (!l) {
+    l = std::make_unique<TypeList>();
+    l->asked = &asked;
+    l->stale = true;
+    w.tracked.push_back(l.get());
   }
-  c->startSlot_ = W().unstarted.size();
-  W().unstarted.push_back(c);
+  EnsureSorted(*l);
+  return l->items;
 }
+
+uint64_t Engine::NextSceneOrder() { return W().nextSceneOrder++; }
+
+void Engine::SceneOrderChanged() {
+  for (TypeList* l : W().tracked) l->sorted = false;
+}
+
+void Engine::TrackAttach(Component* c) {
+  for (TypeList* l : W().tracked) {
+    if (l->stale || typeids::OffsetIn(*l->asked, c) == typeids::kNone) continue;
+    if (l->sorted && !l->items.empty() && Before(c, l->items.back())) l->sorted = false;
+    l->items.push_back(c);
+  }
+}
+
+void Engine::TrackDetach(Component* c) {
+  for (TypeList* l : W().tracked) {
+    if (l->stale || typeids::OffsetIn(*l->asked, c) == typeids::kNone) continue;
+    if (W().bulk) {
+      l->stale = true;
+      continue;
+    }
+    EnsureSorted(*l);
+    auto it = std::lower_bound(l->items.begin(), l->items.end(), c, Before);
+    if (it != l->items.end() && *it == c)
+      l->items.erase(it);
+    else
+      l->stale = true;  // not where its order says: start again
+  }
+}
+
+void Engine::Register(Component* c) {
+  auto& w = W();
+  c->slot_ = w.components.size();
+  c->attachOrder_ = w.nextAttach++;
+  c->typeSlot_ = TypeRegistry::SlotOf(typeid(*c));
+  w.components.push_back(c);
+  if (c->frameHooks_) {
+    c->tickSlot_ = w.ticking.size();
+    w.ticking.push_back(c);
+  }
+  c->startSlot_ = w.unstarted.size();
+  w.unstarted.push_back(c);
+  TrackAttach(c);
+}
+
+void Engine::StartsDue() { W().startsDue = true; }
 
 void Engine::Unregister(Component* c) {
   auto& list = W().components;
   if (c->slot_ < list.size() && list[c->slot_] == c) {
     list[c->slot_] = nullptr;
     ++W().nullSlots;
+    TrackDetach(c);
   }
   c->slot_ = static_cast<size_t>(-1);
   auto& ticking = W().ticking;
@@ -122,7 +224,10 @@ void Engine::QueueDestroy(Object* o, double atTime) {
 void Engine::QueueDestroy(Component* c) { W().pendingComponents.push_back({c, c->life()}); }
 
 void Engine::RunStarts() {
-  auto& list = W().unstarted;
+  auto& w = W();
+  if (!w.startsDue) return;
+  w.startsDue = false;
+  auto& list = w.unstarted;
   // Index loop: Start may add components, which start in this pass too.
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
@@ -258,8 +363,11 @@ void Engine::Frame(float realDelta) {
 
 void Engine::Reset() {
   auto& w = W();
-  w.active->DestroyAllNow();
-  w.persistent->DestroyAllNow();
+  {
+    BulkDestroy bulk;
+    w.active->DestroyAllNow();
+    w.persistent->DestroyAllNow();
+  }
   w.active = std::make_unique<Scene>("Untitled", -1);
   w.pendingObjects.clear();
   w.pendingComponents.clear();

@@ -2,6 +2,7 @@
 // The frame driver. One frame runs, in order: input, scene-load step, Start of new components,
 // fixed steps (FixedUpdate, then physics and triggers), Update, routines, tweens, LateUpdate,
 // render, end-of-frame destruction.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace engine {
 class Component;
 class Object;
 class Scene;
+namespace typeids {
+struct Asked;
+}
 
 class Engine {
  public:
@@ -45,10 +49,19 @@ class Engine {
   // Internal bookkeeping used by Object and Component.
   static void Register(Component* c);
   static void Unregister(Component* c);
+  // A component may have become startable (woken, enabled, activated).
+  static void StartsDue();
   static void QueueDestroy(Object* o, double atTime);
   static void QueueDestroy(Component* c);
   // Every component that is alive, in creation order (may contain nulls).
   static const std::vector<Component*>& AllComponents();
+  // The attached components of an asked type (engine/core/ComponentCast.h), in the order of
+  // their objects within a scene and of the components within an object; the list is kept from
+  // the first time the type is asked for on. Objects of every scene, loading ones included.
+  static const std::vector<Component*>& ComponentsOfType(typeids::Asked& asked);
+  // Internal: the order an object takes as it joins a scene; an object moved between scenes.
+  static uint64_t NextSceneOrder();
+  static void SceneOrderChanged();
 
  private:
   static void RunStarts();
@@ -56,6 +69,8 @@ class Engine {
   static void RunUpdate(bool late);
   static void EndOfFrame();
   static void Compact();
+  static void TrackAttach(Component* c);
+  static void TrackDetach(Component* c);
 };
 
 }  // namespace engine

@@ -181,7 +181,7 @@ bool AssignRef(Ref<T>& r, Object* o, Component* named) {
     r = &o->transform;
     return true;
   } else {
-    T* t = named ? dynamic_cast<T*>(named) : o->GetComponent<T>();
+    T* t = named ? ComponentCast<T>(named) : o->GetComponent<T>();
     if (!t) return false;
     r = t;
     return true;

@@ -16,7 +16,7 @@ int SendMessage(Object* o, void (H::*fn)(P...), A&&... args) {
   std::vector<H*> receivers;
   // Disabled components receive messages too; inactive objects do not.
   for (auto& c : o->components())
-    if (auto* h = dynamic_cast<H*>(c.get())) receivers.push_back(h);
+    if (auto* h = ComponentCast<H>(c.get())) receivers.push_back(h);
   for (H* h : receivers) (h->*fn)(args...);
   return static_cast<int>(receivers.size());
 }

@@ -3,6 +3,7 @@
 // file; it is not meant to be included on its own.
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -14,18 +15,28 @@ T* Component::GetComponent() const {
 
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
-  auto all = FindObjectsOfType<T>(includeInactive);
-  return all.empty() ? nullptr : all.front();
+  const auto& list = Engine::ComponentsOfType(typeids::AskedOf<std::remove_cv_t<T>>());
+  for (Scene* s : {Engine::ActiveScene(), Engine::PersistentScene()})
+    for (Component* c : list) {
+      const Object* o = c->gameObject();
+      if (o->scene() == s && !o->IsDestroying() && (includeInactive || o->activeInHierarchy()))
+        return ComponentCast<T>(c);
+    }
+  return nullptr;
 }
 
 template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (Scene* s : LoadedScenes())
-    for (auto& o : s->objects())
-      if (!o->IsDestroying() && (includeInactive || o->activeInHierarchy()))
-        for (auto& c : o->components())
-          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  // The engine keeps each asked type's components in scene order: one pass per loaded scene.
+  const auto& list = Engine::ComponentsOfType(typeids::AskedOf<std::remove_cv_t<T>>());
+  for (Scene* s : {Engine::ActiveScene(), Engine::PersistentScene()})
+    for (Component* c : list) {
+      const Object* o = c->gameObject();
+      if (o->scene() != s || o->IsDestroying() || !(includeInactive || o->activeInHierarchy()))
+        continue;
+      out.push_back(ComponentCast<T>(c));
+    }
   return out;
 }
 

@@ -81,6 +81,9 @@ void Object::Attach(std::unique_ptr<Component> c) {
 }
 
 void Object::Wake(Component* c) {
+  // An attach, a construction's end and an activation all pass here; an enable is the other way
+  // a component becomes startable (Component::SetEnabled).
+  Engine::StartsDue();
   if (!c->awoken_) {
     c->awoken_ = true;
     c->Awake();

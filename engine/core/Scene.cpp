@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ Object* Scene::NewObject(std::string name) {
   auto o = std::unique_ptr<Object>(new Object());
   o->name = std::move(name);
   o->scene_ = this;
+  o->sceneOrder_ = Engine::NextSceneOrder();
   Object* raw = o.get();
   objects_.push_back(std::move(o));
   return raw;
@@ -28,6 +30,9 @@ Object* Scene::NewObject(std::string name) {
 
 void Scene::Adopt(std::unique_ptr<Object> o) {
   o->scene_ = this;
+  // At the back of this scene's order now.
+  o->sceneOrder_ = Engine::NextSceneOrder();
+  if (!o->components().empty()) Engine::SceneOrderChanged();
   objects_.push_back(std::move(o));
 }
 

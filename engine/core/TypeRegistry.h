@@ -1,6 +1,8 @@
 #pragma once
 // Component types by name, for the content loader. Each folder registers its types once at start
-// (see its Types.cpp).
+// (see its Module.cpp). It also numbers component classes for casts by type id
+// (engine/core/ComponentCast.h).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,8 @@ class TypeRegistry {
   static const ComponentType* Find(const std::type_info& t);
   // The registered name of a component's type, or "" if unregistered.
   static const std::string& NameOf(const Component& c);
+  // A small dense id for a component class (registered or not), for the cast tables.
+  static uint32_t SlotOf(const std::type_info& t);
 
  private:
   static void Add(ComponentType t);

@@ -23,6 +23,8 @@ void InstallNav() {
   // positions.
   Engine::AddHook(Engine::Phase::Tweens, [] { NavMesh::Step(Time::deltaTime); });
   Engine::AddHook(Engine::Phase::Reset, [] { NavMesh::Clear(); });
-  SceneManager::OnSceneLoaded([](Scene&) { nav::Bake(false); });
+  // A fresh scene bakes before its first crowd step or query: the frame after the load, once
+  // the scene's start has placed what it builds at run time (a level's obstacles), one bake.
+  SceneManager::OnSceneLoaded([](Scene&) { NavMesh::MarkDirty(); });
 }
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/nav/BakeCache.h"
 #include "engine/nav/NavInternal.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshGeometry.h"
@@ -522,6 +523,50 @@ bool Assemble(const NavMeshBuildSettings& s, const BakeInput& in, const TileGrid
   return true;
 }
 
+// Every input a tile build reads: the settings, the walkable triangles and the obstacles.
+BakeKey KeyOf(const NavMeshBuildSettings& s, const BakeInput& in) {
+  BakeKey k;
+  for (float f : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentClimb,
+                  s.agentMaxSlope, s.minRegionArea})
+    k.AddValue(f);
+  k.AddValue(s.tileSize);
+  // With each list's length, so that no two different inputs give the same bytes.
+  k.AddValue(in.verts.size());
+  k.Add(in.verts);
+  k.Add(in.areas);
+  k.AddValue(in.obstacles.size());
+  for (const auto& o : in.obstacles) {
+    k.AddValue(o.poly.size());
+    k.Add(o.poly);
+    for (float f : {o.hmin, o.hmax, o.minX, o.maxX, o.minZ, o.maxZ}) k.AddValue(f);
+  }
+  return k;
+}
+
+// The tiles as built, for the cache (Detour takes the built ones over).
+std::vector<CachedTile> CopyTiles(const std::vector<TileOut>& tiles) {
+  std::vector<CachedTile> out(tiles.size());
+  for (size_t i = 0; i < tiles.size(); ++i)
+    if (tiles[i].data) {
+      out[i].data.assign(tiles[i].data, tiles[i].data + tiles[i].size);
+      out[i].polys = tiles[i].polys;
+    }
+  return out;
+}
+
+std::vector<TileOut> TilesFrom(const std::vector<CachedTile>& cached) {
+  std::vector<TileOut> out(cached.size());
+  for (size_t i = 0; i < cached.size(); ++i) {
+    if (cached[i].data.empty()) continue;
+    int size = static_cast<int>(cached[i].data.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!data) continue;
+    std::copy(cached[i].data.begin(), cached[i].data.end(), data);
+    out[i] = {data, size, cached[i].polys};
+  }
+  return out;
+}
+
 // The settings of this bake: the scene's NavMeshSurface if it has an enabled one.
 NavMeshBuildSettings ChooseSettings() {
   NavMeshBuildSettings s = W().settings;
@@ -553,10 +598,21 @@ void NavMesh::MarkDirty() { W().dirty = true; }
 
 bool NavMesh::IsBaked() { return nav::Ready() && W().polys > 0; }
 
-int NavMesh::TileCount() { return W().tiles; }
-int NavMesh::PolygonCount() { return W().polys; }
-float NavMesh::LastBakeMilliseconds() { return W().bakeMs; }
+// The figures are of the mesh as it stands: a pending bake runs first.
+int NavMesh::TileCount() {
+  nav::Ready();
+  return W().tiles;
+}
+int NavMesh::PolygonCount() {
+  nav::Ready();
+  return W().polys;
+}
+float NavMesh::LastBakeMilliseconds() {
+  nav::Ready();
+  return W().bakeMs;
+}
 int NavMesh::AgentsInCrowd() {
+  nav::Ready();
   int n = 0;
   for (auto* a : W().agents)
     if (a && a->crowdIndex_ >= 0) ++n;
@@ -602,7 +658,17 @@ bool NavMesh::BakeNow(bool explicitCall) {
   }
 
   TileGrid grid = Configure(s, in);
-  std::vector<TileOut> tiles = BuildTiles(in, grid);
+  // The same geometry as a recent bake (a replayed level): its tiles again, without Recast.
+  BakeKey key = KeyOf(s, in);
+  const std::vector<CachedTile>* cached = FindBake(key);
+  bool reused = cached && cached->size() == static_cast<size_t>(grid.count());
+  std::vector<TileOut> tiles;
+  if (reused) {
+    tiles = TilesFrom(*cached);
+  } else {
+    tiles = BuildTiles(in, grid);
+    KeepBake(std::move(key), CopyTiles(tiles));
+  }
   bool ok = Assemble(s, in, grid, tiles);
   if (!ok || w.polys == 0) {
     FreeMesh();
@@ -619,7 +685,8 @@ bool NavMesh::BakeNow(bool explicitCall) {
   w.bakeMs = elapsed();
   Log::Debug("NavMesh: baked " + std::to_string(w.tiles) + " tiles, " + std::to_string(w.polys) +
              " polygons, " + std::to_string(obstacleCount) + " obstacles in " +
-             std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms");
+             std::to_string(static_cast<int>(std::lround(w.bakeMs))) + " ms" +
+             (reused ? " (tiles of an earlier bake of the same geometry)" : ""));
   return true;
 }
 

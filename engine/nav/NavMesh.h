@@ -5,10 +5,13 @@
 // Baking reads the NavMeshGeometry markers of the loaded scenes (active objects, enabled
 // components): walkable shapes are rasterized, obstacle volumes are cut out and the agent radius
 // is eroded around them. It runs
-//   - after each scene becomes active (SceneManager::OnSceneLoaded),
-//   - again once marked geometry is added, enabled, disabled or destroyed: at the next crowd step
-//     or the next query or agent call, whichever comes first,
+//   - after each scene becomes active (SceneManager::OnSceneLoaded) and once marked geometry is
+//     added, enabled, disabled or destroyed: at the next crowd step, query, agent call or figure
+//     asked for, whichever comes first (so a scene whose start places its level's geometry
+//     bakes once, with it),
 //   - whenever Bake() is called. Moving marked geometry needs MarkDirty() or Bake().
+// A bake of the same settings and geometry as a recent one (a level played again) takes that
+// bake's tiles instead of running Recast again.
 // An optional NavMeshSurface component in the scene overrides settings() for its bakes.
 //
 // The crowd steps once a frame in the Engine::Phase::Tweens hook, i.e. after Update and the

@@ -31,6 +31,16 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
   return w.CastRay(origin, d, maxDistance, layerMask, HitTriggers(query), &hit, nullptr);
 }
 
+bool Physics::RaycastIgnoring(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, const Transform* ignore,
+                              QTI query) {
+  Vec3 d;
+  if (!Unit(direction, d)) return false;
+  PhysicsWorld& w = PhysicsWorld::Get();
+  w.Sync();
+  return w.CastRay(origin, d, maxDistance, layerMask, HitTriggers(query), &hit, nullptr, ignore);
+}
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                       QTI query) {
   RaycastHit ignored;

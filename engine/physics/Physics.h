@@ -38,6 +38,11 @@ class Physics {
                       int layerMask = DefaultRaycastLayers, QTI query = QTI::UseGlobal);
   static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
                       int layerMask = DefaultRaycastLayers, QTI query = QTI::UseGlobal);
+  // Raycast that passes through the colliders of ignore and everything below it (a shooter's
+  // own body): one ray where RaycastAll would be walked past them.
+  static bool RaycastIgnoring(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask, const Transform* ignore,
+                              QTI query = QTI::UseGlobal);
   // Every collider along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                             float maxDistance = Infinity,

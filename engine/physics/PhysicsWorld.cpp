@@ -149,7 +149,7 @@ bool PhysicsWorld::Touching(Collider* a, Collider* b) {
   for (int i = 0; i < 2; ++i) {
     Collider* s = i ? b : a;
     Collider* other = i ? a : b;
-    if (auto* sphere = dynamic_cast<SphereCollider*>(s)) {
+    if (auto* sphere = ComponentCast<SphereCollider>(s)) {
       Vec3 c = static_cast<Collider*>(sphere)->pose().center;
       Vec3 q = other->ClosestPointWorld(c);
       float r = sphere->bounds().extents.x;
@@ -242,7 +242,8 @@ inline bool SlabEntry(const btDbvtVolume& v, const Vec3& o, const Vec3& inv, flo
 }  // namespace
 
 bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask,
-                           bool hitTriggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
+                           bool hitTriggers, RaycastHit* nearest, std::vector<RaycastHit>* all,
+                           const Transform* ignore) {
   if (colliders_.empty() || !(maxDistance > 0)) return false;
   // Past the box around every collider nothing can be hit: clamp endless rays to it.
   btVector3 lo, hi;
@@ -279,6 +280,7 @@ bool PhysicsWorld::CastRay(const Vec3& origin, const Vec3& dir, float maxDistanc
       if (n->isleaf()) {
         Collider* c = ColliderOf(static_cast<const btDbvtProxy*>(n->data));
         if (!Eligible(c, layerMask, hitTriggers)) continue;
+        if (ignore && c->gameObject()->transform.IsChildOf(ignore)) continue;
         Vec3 normal;
         if (!c->IntersectRay(origin, dir, t, normal) || t > maxDistance) continue;
         if (all) {

@@ -30,9 +30,10 @@ class PhysicsWorld {
   // One fixed step: sync, then trigger contacts and their OnTriggerEnter calls.
   void Step();
   // Ray query on synced colliders (dir unit length): the nearest hit, or every hit when all is
-  // given. Colliders containing the origin are not hit.
+  // given. Colliders containing the origin are not hit, nor those on ignore or below it.
   bool CastRay(const Vec3& origin, const Vec3& dir, float maxDistance, int layerMask,
-               bool hitTriggers, RaycastHit* nearest, std::vector<RaycastHit>* all);
+               bool hitTriggers, RaycastHit* nearest, std::vector<RaycastHit>* all,
+               const Transform* ignore = nullptr);
   // Colliders touching the sphere; stops at the first when firstOnly.
   void OverlapSphere(const Vec3& centre, float radius, int layerMask, bool hitTriggers,
                      std::vector<Collider*>& out, bool firstOnly);

@@ -10,11 +10,11 @@
 namespace engine {
 
 struct Quad2D {
-  Vec2 corners[4];            // bottom-left, bottom-right, top-right, top-left (pixels)
+  Vec2 corners[4];  // bottom-left, bottom-right, top-right, top-left (pixels)
   Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  Color colors[4];            // per corner, for gradients
-  const Image* texture = nullptr;  // null: solid colour
-  bool alphaMask = false;     // texture is coverage (font atlas): colour x texture alpha
+  Color colors[4];                      // per corner, for gradients
+  const Image* texture = nullptr;       // null: solid colour
+  bool alphaMask = false;               // texture is coverage (font atlas): colour x texture alpha
   Vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // xmin, ymin, xmax, ymax in pixels
 };
 

@@ -17,18 +17,28 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/GlPrograms.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Shaders.h"
 
 namespace engine {
 namespace {
 
 constexpr long long kEvictAfterFrames = 300;
 constexpr int kMaxPointLights = 4;
+
+// One object of an instanced surface draw: columns of its model matrix, of its normal matrix,
+// and its colour.
+struct Instance {
+  float model[16];
+  float normal[9];
+  float color[4];
+};
+constexpr GLuint kInstanceFirstAttrib = 3;
+constexpr GLuint kInstanceAttribs = 8;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0;
@@ -42,24 +52,7 @@ struct GpuTexture {
   unsigned version = 0;
   long long lastUsed = 0;
   GLint wrap = 0;
-};
-
-struct SurfaceProgram {
-  GLuint id = 0;
-  GLint viewProj, model, normalMat, uvST, color, lit, sunDir, sunColor, ambSky, ambEquator,
-      ambGround, pointCount, pointPos, pointColor, camPos, fog, fogColor, tex;
-};
-struct SkyProgram {
-  GLuint id = 0;
-  GLint viewProj, top, horizon, bottom, cloud, exponent, rotation, tint;
-};
-struct SpriteProgram {
-  GLuint id = 0;
-  GLint viewProj, camPos, fog, fogColor, tex;
-};
-struct UiProgram {
-  GLuint id = 0;
-  GLint screen, tex;
+  bool opaque = false;  // every texel's alpha is 255
 };
 
 // One vertex of a line or particle quad.
@@ -83,12 +76,11 @@ struct State {
   std::string device;
   GLuint fbo = 0, colorRb = 0, depthRb = 0;
   int width = 0, height = 0;
-  SurfaceProgram surface;
-  SkyProgram sky;
-  SpriteProgram sprite;
-  UiProgram ui;
+  gl::Programs programs;
   GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
   int skyIndices = 0;
+  GLuint instanceVbo = 0;
+  std::vector<Instance> instances;
   GLuint spriteVao = 0, spriteVbo = 0;
   size_t spriteCapacity = 0;  // vertices
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -121,6 +113,7 @@ struct DrawItem {
   Mat4 model;
   Color color;
   float depth;
+  int variant = 0;  // the program's variant index, for sorting
 };
 
 uint8_t ToByte(float v) {
@@ -128,105 +121,6 @@ uint8_t ToByte(float v) {
 }
 
 // ---- GL helpers
-
-GLuint Compile(GLenum type, const char* body, const char* what) {
-  std::string src = s.es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                         : "#version 330 core\n";
-  src += body;
-  GLuint sh = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(sh, 1, &p, nullptr);
-  glCompileShader(sh);
-  GLint ok = 0;
-  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetShaderInfoLog(sh, sizeof log, nullptr, log);
-    Log::Error(std::string("Shader ") + what + " does not compile: " + log);
-    glDeleteShader(sh);
-    return 0;
-  }
-  return sh;
-}
-
-GLuint Link(const char* vs, const char* fs, const char* what) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, what);
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, what);
-  if (!v || !f) {
-    if (v) glDeleteShader(v);
-    if (f) glDeleteShader(f);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {0};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    Log::Error(std::string("Shader ") + what + " does not link: " + log);
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
-bool BuildPrograms() {
-  auto& a = s.surface;
-  a.id = Link(shaders::kSurfaceVs, shaders::kSurfaceFs, "surface");
-  auto& b = s.sky;
-  b.id = Link(shaders::kSkyVs, shaders::kSkyFs, "sky");
-  auto& c = s.sprite;
-  c.id = Link(shaders::kSpriteVs, shaders::kSpriteFs, "sprite");
-  auto& d = s.ui;
-  d.id = Link(shaders::kUiVs, shaders::kUiFs, "ui");
-  if (!a.id || !b.id || !c.id || !d.id) return false;
-#define LOC(prog, field, name) prog.field = glGetUniformLocation(prog.id, name)
-  LOC(a, viewProj, "uViewProj");
-  LOC(a, model, "uModel");
-  LOC(a, normalMat, "uNormalMat");
-  LOC(a, uvST, "uUvST");
-  LOC(a, color, "uColor");
-  LOC(a, lit, "uLit");
-  LOC(a, sunDir, "uSunDir");
-  LOC(a, sunColor, "uSunColor");
-  LOC(a, ambSky, "uAmbSky");
-  LOC(a, ambEquator, "uAmbEquator");
-  LOC(a, ambGround, "uAmbGround");
-  LOC(a, pointCount, "uPointCount");
-  LOC(a, pointPos, "uPointPos");
-  LOC(a, pointColor, "uPointColor");
-  LOC(a, camPos, "uCamPos");
-  LOC(a, fog, "uFog");
-  LOC(a, fogColor, "uFogColor");
-  LOC(a, tex, "uTex");
-  LOC(b, viewProj, "uViewProj");
-  LOC(b, top, "uTop");
-  LOC(b, horizon, "uHorizon");
-  LOC(b, bottom, "uBottom");
-  LOC(b, cloud, "uCloud");
-  LOC(b, exponent, "uExponent");
-  LOC(b, rotation, "uRotation");
-  LOC(b, tint, "uTint");
-  LOC(c, viewProj, "uViewProj");
-  LOC(c, camPos, "uCamPos");
-  LOC(c, fog, "uFog");
-  LOC(c, fogColor, "uFogColor");
-  LOC(c, tex, "uTex");
-  LOC(d, screen, "uScreen");
-  LOC(d, tex, "uTex");
-#undef LOC
-  for (GLuint p : {a.id, c.id, d.id}) {
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-  }
-  glUseProgram(0);
-  return true;
-}
 
 bool AllocateFramebuffer(int w, int h) {
   if (s.kind == Renderer::ContextKind::Window) return true;
@@ -267,6 +161,8 @@ GLuint TextureFor(const Image* img, GLint wrap) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->pixels.data());
+    t.opaque = true;
+    for (size_t i = 3; i < img->pixels.size() && t.opaque; i += 4) t.opaque = img->pixels[i] == 255;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     t.version = img->version;
@@ -298,6 +194,11 @@ const GpuMesh& MeshFor(const Mesh& m) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // Per instance: model matrix, normal matrix, colour (pointed at per draw).
+    for (GLuint a = kInstanceFirstAttrib; a < kInstanceFirstAttrib + kInstanceAttribs; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     g.version = m.version + 1;
   }
   if (g.version != m.version) {
@@ -398,6 +299,7 @@ void BuildSkyDome() {
 
 bool CreateBuffers() {
   BuildSkyDome();
+  glGenBuffers(1, &s.instanceVbo);
   glGenVertexArrays(1, &s.spriteVao);
   glGenBuffers(1, &s.spriteVbo);
   glBindVertexArray(s.spriteVao);
@@ -496,36 +398,88 @@ Vec4 FogVector() {
               RenderSettings::fogEndDistance);
 }
 
-void SetFrameUniforms(const View& v, const Lighting& L) {
-  auto& p = s.surface;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
-  glUniform3fv(p.sunDir, 1, glm::value_ptr(L.sunDir));
-  glUniform3fv(p.sunColor, 1, glm::value_ptr(L.sunColor));
-  float k = RenderSettings::ambientIntensity;
-  auto rgb = [k](const Color& c) { return Vec3(c.r, c.g, c.b) * k; };
-  Vec3 sky = rgb(RenderSettings::ambientSkyColor);
-  bool tri = RenderSettings::ambientMode == RenderSettings::AmbientMode::Trilight;
-  Vec3 eq = tri ? rgb(RenderSettings::ambientEquatorColor) : sky;
-  Vec3 ground = tri ? rgb(RenderSettings::ambientGroundColor) : sky;
-  glUniform3fv(p.ambSky, 1, glm::value_ptr(sky));
-  glUniform3fv(p.ambEquator, 1, glm::value_ptr(eq));
-  glUniform3fv(p.ambGround, 1, glm::value_ptr(ground));
-  glUniform1i(p.pointCount, L.points);
-  glUniform4fv(p.pointPos, kMaxPointLights, glm::value_ptr(L.pointPos[0]));
-  glUniform3fv(p.pointColor, kMaxPointLights, glm::value_ptr(L.pointColor[0]));
-  glUniform3fv(p.camPos, 1, glm::value_ptr(v.camPos));
-  Vec4 fog = FogVector();
-  const Color& fc = RenderSettings::fogColor;
-  glUniform4fv(p.fog, 1, glm::value_ptr(fog));
-  glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
+// The view being drawn: programs take its uniforms when first used for it.
+struct FrameUniforms {
+  View v;
+  Lighting L;
+  Vec4 fog{0};
+  Color fogColor;
+  unsigned long long serial = 0;
+};
+FrameUniforms frameU;
 
-  auto& q = s.sprite;
-  glUseProgram(q.id);
-  glUniformMatrix4fv(q.viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
-  glUniform3fv(q.camPos, 1, glm::value_ptr(v.camPos));
-  glUniform4fv(q.fog, 1, glm::value_ptr(fog));
-  glUniform3f(q.fogColor, fc.r, fc.g, fc.b);
+void SetFrameUniforms(const View& v, const Lighting& L) {
+  frameU.v = v;
+  frameU.L = L;
+  frameU.fog = FogVector();
+  frameU.fogColor = RenderSettings::fogColor;
+  ++frameU.serial;
+}
+
+int FogMode() { return static_cast<int>(frameU.fog.x + 0.5f); }
+
+// The program for a variant, current and holding this view's uniforms.
+gl::SurfaceProgram* UseSurface(gl::SurfaceVariant variant) {
+  gl::SurfaceProgram* p = s.programs.Surface(variant);
+  if (!p) return nullptr;
+  glUseProgram(p->id);
+  if (p->view == frameU.serial) return p;
+  p->view = frameU.serial;
+  const View& v = frameU.v;
+  const Lighting& L = frameU.L;
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(v.viewProj));
+  glUniform3fv(p->camPos, 1, glm::value_ptr(v.camPos));
+  if (variant.lighting > 0) {
+    glUniform3fv(p->sunDir, 1, glm::value_ptr(L.sunDir));
+    glUniform3fv(p->sunColor, 1, glm::value_ptr(L.sunColor));
+    float k = RenderSettings::ambientIntensity;
+    auto rgb = [k](const Color& c) { return Vec3(c.r, c.g, c.b) * k; };
+    Vec3 sky = rgb(RenderSettings::ambientSkyColor);
+    bool tri = RenderSettings::ambientMode == RenderSettings::AmbientMode::Trilight;
+    Vec3 eq = tri ? rgb(RenderSettings::ambientEquatorColor) : sky;
+    Vec3 ground = tri ? rgb(RenderSettings::ambientGroundColor) : sky;
+    glUniform3fv(p->ambSky, 1, glm::value_ptr(sky));
+    glUniform3fv(p->ambEquator, 1, glm::value_ptr(eq));
+    glUniform3fv(p->ambGround, 1, glm::value_ptr(ground));
+  }
+  if (variant.lighting == 2) {
+    glUniform1i(p->pointCount, L.points);
+    glUniform4fv(p->pointPos, kMaxPointLights, glm::value_ptr(L.pointPos[0]));
+    glUniform3fv(p->pointColor, kMaxPointLights, glm::value_ptr(L.pointColor[0]));
+  }
+  if (variant.fog > 0) {
+    glUniform4fv(p->fog, 1, glm::value_ptr(frameU.fog));
+    glUniform3f(p->fogColor, frameU.fogColor.r, frameU.fogColor.g, frameU.fogColor.b);
+  }
+  return p;
+}
+
+gl::SpriteProgram* UseSprite() {
+  gl::SpriteProgram* p = s.programs.Sprite(FogMode());
+  if (!p) return nullptr;
+  glUseProgram(p->id);
+  if (p->view == frameU.serial) return p;
+  p->view = frameU.serial;
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(frameU.v.viewProj));
+  glUniform3fv(p->camPos, 1, glm::value_ptr(frameU.v.camPos));
+  glUniform4fv(p->fog, 1, glm::value_ptr(frameU.fog));
+  glUniform3f(p->fogColor, frameU.fogColor.r, frameU.fogColor.g, frameU.fogColor.b);
+  return p;
+}
+
+bool HasTexture(const Material& m) {
+  const Image* img = m.mainTexture.get();
+  return img && !img->Empty() &&
+         img->pixels.size() >= static_cast<size_t>(img->width) * img->height * 4;
+}
+
+// What a material needs drawn in this view.
+gl::SurfaceVariant VariantOf(const Material& m) {
+  gl::SurfaceVariant v;
+  v.textured = HasTexture(m);
+  v.lighting = m.shader != Material::Shader::Lit ? 0 : (frameU.L.points > 0 ? 2 : 1);
+  v.fog = FogMode();
+  return v;
 }
 
 // Sphere against the six planes of the view volume.
@@ -571,8 +525,11 @@ void Collect(const View& v, std::vector<DrawItem>& opaque, std::vector<DrawItem>
     else
       opaque.push_back(item);
   }
-  // Fewer state changes: group by texture, then material and mesh; front to back within.
+  // Fewer state changes: group by program, texture, then mesh; front to back within.
+  for (DrawItem& it : opaque) it.variant = VariantOf(*it.material).Index();
+  for (DrawItem& it : blended) it.variant = VariantOf(*it.material).Index();
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.variant != b.variant) return a.variant < b.variant;
     const Image* ta = a.material->mainTexture.get();
     const Image* tb = b.material->mainTexture.get();
     if (ta != tb) return std::less<const Image*>()(ta, tb);
@@ -583,44 +540,98 @@ void Collect(const View& v, std::vector<DrawItem>& opaque, std::vector<DrawItem>
             [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
+// Points the instance attributes of the bound mesh at instance `first` of the uploaded ones.
+void PointInstances(size_t first) {
+  auto at = [first](size_t offset) {
+    return reinterpret_cast<void*>(first * sizeof(Instance) + offset);
+  };
+  const GLsizei stride = sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kInstanceFirstAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + c * 4 * sizeof(float)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(kInstanceFirstAttrib + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+  glVertexAttribPointer(kInstanceFirstAttrib + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                        at(offsetof(Instance, color)));
+}
+
+// Items drawn together: one mesh, variant, texture and texture placement.
+bool SameDraw(const DrawItem& a, const DrawItem& b) {
+  const Material& ma = *a.material;
+  const Material& mb = *b.material;
+  return a.meshUid == b.meshUid && a.variant == b.variant &&
+         (&ma == &mb ||
+          (ma.mainTexture == mb.mainTexture && ma.mainTextureScale == mb.mainTextureScale &&
+           ma.mainTextureOffset == mb.mainTextureOffset));
+}
+
+// Each run of items that share a mesh and material look is one instanced draw (static props and
+// the parts of every figure alike); the runs keep the items' order.
 void DrawItems(const std::vector<DrawItem>& items) {
-  auto& p = s.surface;
-  glUseProgram(p.id);
-  glActiveTexture(GL_TEXTURE0);
-  GLuint lastVao = 0, lastTex = ~0u;
-  float lastLit = -1;
-  for (const DrawItem& it : items) {
-    const GpuMesh& g = MeshFor(*it.mesh);
-    if (g.vao != lastVao) {
-      glBindVertexArray(g.vao);
-      lastVao = g.vao;
-    }
-    const Material& m = *it.material;
-    GLuint tex = TextureFor(m.mainTexture.get(), GL_REPEAT);
-    if (tex != lastTex) {
-      glBindTexture(GL_TEXTURE_2D, tex);
-      lastTex = tex;
-    }
-    float lit = m.shader == Material::Shader::Lit ? 1.0f : 0.0f;
-    if (lit != lastLit) {
-      glUniform1f(p.lit, lit);
-      lastLit = lit;
-    }
+  if (items.empty()) return;
+  auto& inst = s.instances;
+  inst.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& it = items[i];
+    std::memcpy(inst[i].model, glm::value_ptr(it.model), sizeof inst[i].model);
     glm::mat3 nm = glm::inverseTranspose(glm::mat3(it.model));
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4f(p.uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                m.mainTextureOffset.y);
-    glUniform4f(p.color, it.color.r, it.color.g, it.color.b, it.color.a);
-    glDrawArrays(GL_TRIANGLES, 0, g.count);
-    ++s.stats.drawCalls;
-    ++s.stats.meshes;
-    s.stats.triangles += g.count / 3;
+    std::memcpy(inst[i].normal, glm::value_ptr(nm), sizeof inst[i].normal);
+    const Color& c = it.color;
+    inst[i].color[0] = c.r;
+    inst[i].color[1] = c.g;
+    inst[i].color[2] = c.b;
+    inst[i].color[3] = c.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
+  // New storage each time: the draws already queued keep reading the old.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(Instance)),
+               inst.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  GLuint lastTex = ~0u;
+  int lastVariant = -1;
+  gl::SurfaceProgram* p = nullptr;
+  const Material* lastMaterial = nullptr;
+  for (size_t i = 0; i < items.size();) {
+    size_t end = i + 1;
+    while (end < items.size() && SameDraw(items[i], items[end])) ++end;
+    const DrawItem& it = items[i];
+    const Material& m = *it.material;
+    gl::SurfaceVariant variant = VariantOf(m);
+    if (variant.Index() != lastVariant) {
+      p = UseSurface(variant);
+      lastVariant = variant.Index();
+      lastMaterial = nullptr;  // a program keeps its own uniforms
+    }
+    if (p) {
+      const GpuMesh& g = MeshFor(*it.mesh);
+      glBindVertexArray(g.vao);
+      PointInstances(i);
+      if (variant.textured) {
+        GLuint tex = TextureFor(m.mainTexture.get(), GL_REPEAT);
+        if (tex != lastTex) {
+          glBindTexture(GL_TEXTURE_2D, tex);
+          lastTex = tex;
+        }
+        // Once per material: its texture placement.
+        if (&m != lastMaterial)
+          glUniform4f(p->uvST, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                      m.mainTextureOffset.y);
+      }
+      lastMaterial = &m;
+      GLsizei count = static_cast<GLsizei>(end - i);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, count);
+      ++s.stats.drawCalls;
+      s.stats.meshes += count;
+      s.stats.triangles += g.count / 3 * count;
+    }
+    i = end;
   }
 }
 
 void DrawSky(const View& v, const Material& m) {
-  auto& p = s.sky;
+  auto& p = s.programs.Sky();
   glUseProgram(p.id);
   Mat4 rot = v.view;
   rot[3] = Vec4(0, 0, 0, 1);
@@ -715,8 +726,7 @@ void BuildParticles(const View& v, std::vector<SpriteVertex>& out) {
 }
 
 void DrawSprites(const std::vector<SpriteVertex>& verts, GLuint tex) {
-  if (verts.empty()) return;
-  glUseProgram(s.sprite.id);
+  if (verts.empty() || !UseSprite()) return;
   glBindVertexArray(s.spriteVao);
   EnsureSpriteCapacity(verts.size());
   glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
@@ -790,17 +800,21 @@ void DrawView(const View& v, Camera::ClearFlags flags, Color background, bool sk
 
 // ---- UI
 
+// Whether every texel of a texture is opaque (uploading it if needed).
+bool TextureOpaque(const Image* img) {
+  if (TextureFor(img, GL_CLAMP_TO_EDGE) == s.white) return true;
+  auto it = s.textures.find(img->uid());
+  return it != s.textures.end() && it->second.opaque;
+}
+
 void DrawUi(const DrawList2D& list) {
   if (list.quads.empty()) return;
   glViewport(0, 0, s.width, s.height);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(s.ui.id);
-  glUniform2f(s.ui.screen, static_cast<float>(s.width), static_cast<float>(s.height));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(s.uiVao);
   EnsureUiCapacity(list.quads.size());
@@ -808,9 +822,13 @@ void DrawUi(const DrawList2D& list) {
 
   auto& verts = s.uiScratch;
   verts.clear();
+  // Runs of quads drawn with one texture, clip and blend state, in list order; a run of one
+  // kind of quad gets that kind's program, a mixed run the one that reads each quad's kind.
   struct Batch {
     size_t first, count;
     const Image* tex;
+    int mode;  // 0 solid, 1 texture, 2 texture alpha, 3 mixed
+    bool blend;
     int sx, sy, sw, sh;
   };
   std::vector<Batch> batches;
@@ -819,28 +837,40 @@ void DrawUi(const DrawList2D& list) {
     float x1 = std::min(q.clip.z, static_cast<float>(s.width));
     float y1 = std::min(q.clip.w, static_cast<float>(s.height));
     if (x1 <= x0 || y1 <= y0) continue;
+    uint8_t rgba[4][4];
+    bool visible = false, solidAlpha = true;
+    for (int i = 0; i < 4; ++i) {
+      const Color& c = q.colors[i];
+      rgba[i][0] = ToByte(c.r);
+      rgba[i][1] = ToByte(c.g);
+      rgba[i][2] = ToByte(c.b);
+      rgba[i][3] = ToByte(c.a);
+      visible = visible || rgba[i][3] > 0;
+      solidAlpha = solidAlpha && rgba[i][3] == 255;
+    }
+    // Nothing of a wholly transparent quad reaches the screen.
+    if (!visible) continue;
     int sx = static_cast<int>(std::floor(x0)), sy = static_cast<int>(std::floor(y0));
     int sw = static_cast<int>(std::ceil(x1)) - sx, sh = static_cast<int>(std::ceil(y1)) - sy;
-    bool textured = q.texture && !q.texture->Empty();
-    float mode = !q.texture ? 0.0f : (q.alphaMask ? 2.0f : 1.0f);
-    const Image* tex = q.texture ? q.texture : nullptr;
+    // A texture that does not load draws as white: the colour alone.
+    bool textured = q.texture && TextureFor(q.texture, GL_CLAMP_TO_EDGE) != s.white;
+    int mode = !textured ? 0 : (q.alphaMask ? 2 : 1);
+    const Image* tex = textured ? q.texture : nullptr;
+    // Opaque panels and pictures overwrite what is under them: no blending.
+    bool blend = !solidAlpha || mode == 2 || (mode == 1 && !TextureOpaque(tex));
     Batch* b = batches.empty() ? nullptr : &batches.back();
     bool fits = b && b->sx == sx && b->sy == sy && b->sw == sw && b->sh == sh &&
-                (!tex || !b->tex || b->tex == tex);
+                (!tex || !b->tex || b->tex == tex) && b->blend == blend;
     if (!fits) {
-      batches.push_back({verts.size() / 4, 0, tex, sx, sy, sw, sh});
+      batches.push_back({verts.size() / 4, 0, tex, mode, blend, sx, sy, sw, sh});
       b = &batches.back();
-    } else if (tex && !b->tex) {
-      b->tex = tex;
+    } else {
+      if (tex && !b->tex) b->tex = tex;
+      if (b->mode != mode) b->mode = 3;
     }
-    (void)textured;
     for (int i = 0; i < 4; ++i) {
-      UiVertex v{q.corners[i], q.uvs[i], {}, mode};
-      const Color& c = q.colors[i];
-      v.rgba[0] = ToByte(c.r);
-      v.rgba[1] = ToByte(c.g);
-      v.rgba[2] = ToByte(c.b);
-      v.rgba[3] = ToByte(c.a);
+      UiVertex v{q.corners[i], q.uvs[i], {}, static_cast<float>(mode)};
+      std::memcpy(v.rgba, rgba[i], 4);
       verts.push_back(v);
     }
     ++b->count;
@@ -848,9 +878,23 @@ void DrawUi(const DrawList2D& list) {
   if (verts.empty()) return;
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts.size() * sizeof(UiVertex)),
                   verts.data());
+  int lastMode = -1, lastBlend = -1;
   for (const Batch& b : batches) {
+    if (b.mode != lastMode) {
+      const gl::UiProgram& p = s.programs.Ui(b.mode);
+      glUseProgram(p.id);
+      glUniform2f(p.screen, static_cast<float>(s.width), static_cast<float>(s.height));
+      lastMode = b.mode;
+    }
+    if (static_cast<int>(b.blend) != lastBlend) {
+      if (b.blend)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+      lastBlend = b.blend;
+    }
     glScissor(b.sx, b.sy, b.sw, b.sh);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(b.tex, GL_CLAMP_TO_EDGE));
+    if (b.tex) glBindTexture(GL_TEXTURE_2D, TextureFor(b.tex, GL_CLAMP_TO_EDGE));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(b.first * 6 * sizeof(uint32_t)));
     ++s.stats.drawCalls;
@@ -883,10 +927,9 @@ void ReleaseGl() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
   }
-  for (GLuint p : {s.surface.id, s.sky.id, s.sprite.id, s.ui.id})
-    if (p) glDeleteProgram(p);
-  GLuint bufs[] = {s.spriteVbo, s.uiVbo, s.uiIbo};
-  glDeleteBuffers(3, bufs);
+  s.programs.Release();
+  GLuint bufs[] = {s.spriteVbo, s.uiVbo, s.uiIbo, s.instanceVbo};
+  glDeleteBuffers(4, bufs);
   GLuint vaos[] = {s.skyVao, s.spriteVao, s.uiVao};
   glDeleteVertexArrays(3, vaos);
   GLuint skyBufs[] = {s.skyVbo, s.skyIbo};
@@ -916,7 +959,7 @@ bool InitGl(int w, int h) {
   }
   s.width = std::max(w, 1);
   s.height = std::max(h, 1);
-  if (!BuildPrograms() || !CreateBuffers() || !AllocateFramebuffer(s.width, s.height)) {
+  if (!s.programs.Build(s.es) || !CreateBuffers() || !AllocateFramebuffer(s.width, s.height)) {
     ReleaseGl();
     return false;
   }
@@ -1030,41 +1073,60 @@ void Renderer::Warmup() {
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SetFrameUniforms(v, Lighting{});
   auto checker = GenerateTexture("Checker");
   Material lit(Material::Shader::Lit), unlit(Material::Shader::Unlit), glass(Material::Shader::Lit);
-  lit.mainTexture = checker;
+  Material litTex(Material::Shader::Lit), unlitTex(Material::Shader::Unlit);
+  litTex.mainTexture = unlitTex.mainTexture = checker;
   glass.color.a = 0.5f;
   auto cube = Mesh::GetPrimitive(Mesh::Primitive::Cube);
   Mat4 small = glm::scale(Mat4(1), Vec3(0.01f));
-  std::vector<DrawItem> items = {{cube.get(), cube->uid(), &lit, small, lit.color, 1},
-                                 {cube.get(), cube->uid(), &unlit, small, unlit.color, 1}};
-  SetOpaqueState();
-  DrawItems(items);
+  auto item = [&](Material& m) { return DrawItem{cube.get(), cube->uid(), &m, small, m.color, 1}; };
+  // Each surface and sprite variant this scene's fog and the shipped scenes' linear fog use
+  // (point-light variants are built when a point light first shows).
+  int current = static_cast<int>(FogVector().x + 0.5f);
+  std::vector<int> fogs = {current};
+  for (int f : {0, 1})
+    if (f != current) fogs.push_back(f);
+  for (int fog : fogs) {
+    SetFrameUniforms(v, Lighting{});
+    frameU.fog = Vec4(static_cast<float>(fog), 0.01f, 0, 100);
+    std::vector<DrawItem> items = {item(lit), item(unlit), item(litTex), item(unlitTex)};
+    SetOpaqueState();
+    DrawItems(items);
+    SetBlendState(true);
+    items = {item(glass)};
+    DrawItems(items);
+    SetBlendState(false);
+    s.spriteScratch.clear();
+    Vec3 q[4] = {{0, 0, 0}, {0.01f, 0, 0}, {0.01f, 0.01f, 0}, {0, 0.01f, 0}};
+    Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    uint8_t c[4] = {255, 255, 255, 128};
+    PushQuad(s.spriteScratch, q, uv, c, c);
+    DrawSprites(s.spriteScratch, s.white);
+    DrawSprites(s.spriteScratch, TextureFor(s.softCircle.get(), GL_CLAMP_TO_EDGE));
+  }
+  SetFrameUniforms(v, Lighting{});
   glDisable(GL_CULL_FACE);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   DrawSky(v, *s.defaultSky);
-  SetBlendState(true);
-  items = {{cube.get(), cube->uid(), &glass, small, glass.color, 1}};
-  DrawItems(items);
-  SetBlendState(false);
-  s.spriteScratch.clear();
-  Vec3 q[4] = {{0, 0, 0}, {0.01f, 0, 0}, {0.01f, 0.01f, 0}, {0, 0.01f, 0}};
-  Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  uint8_t c[4] = {255, 255, 255, 128};
-  PushQuad(s.spriteScratch, q, uv, c, c);
-  DrawSprites(s.spriteScratch, s.white);
-  DrawSprites(s.spriteScratch, TextureFor(s.softCircle.get(), GL_CLAMP_TO_EDGE));
+  // Interface quads of each kind, opaque and see-through.
   DrawList2D ui;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 7; ++i) {
     Quad2D quad;
     quad.corners[0] = {0, 0};
     quad.corners[1] = {2, 0};
     quad.corners[2] = {2, 2};
     quad.corners[3] = {0, 2};
-    quad.texture = i ? checker.get() : nullptr;
-    quad.alphaMask = i == 2;
+    for (auto& k : quad.colors) k = Color(1, 1, 1, i % 2 ? 0.5f : 1.0f);
+    quad.texture = i >= 2 && i != 5 ? checker.get() : nullptr;
+    quad.alphaMask = i == 4 || i == 6;
+    // Each alone (its own program), then a mixed run.
+    if (i < 5) {
+      DrawList2D one;
+      one.quads.push_back(quad);
+      DrawUi(one);
+    }
     ui.quads.push_back(quad);
   }
   DrawUi(ui);

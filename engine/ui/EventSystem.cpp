@@ -36,21 +36,22 @@ Object* ParentOf(Object* o) {
   return p ? p->gameObject() : nullptr;
 }
 
+bool Hits(const UiSystem::Entry& e, Vec2 screen) {
+  Graphic* g = e.graphic;
+  if (!g->raycastTarget || !e.blocksRaycasts || !g->isActiveAndEnabled()) return false;
+  if (screen.x < e.clip.x || screen.y < e.clip.y || screen.x > e.clip.z || screen.y > e.clip.w)
+    return false;
+  Vec2 local;
+  if (!e.rect->LaidOutScreenToLocal(screen, local) || !e.rect->laidOutRect().Contains(local))
+    return false;
+  return g->RaycastHit(screen);
+}
+
 std::vector<RaycastResult> Cast(Vec2 screen) {
   std::vector<RaycastResult> out;
   const auto& order = UiSystem::DrawOrder();
-  for (size_t i = order.size(); i-- > 0;) {
-    const UiSystem::Entry& e = order[i];
-    Graphic* g = e.graphic;
-    if (!g->raycastTarget || !e.blocksRaycasts || !g->isActiveAndEnabled()) continue;
-    if (screen.x < e.clip.x || screen.y < e.clip.y || screen.x > e.clip.z || screen.y > e.clip.w)
-      continue;
-    Vec2 local;
-    if (!e.rect->LaidOutScreenToLocal(screen, local) || !e.rect->laidOutRect().Contains(local))
-      continue;
-    if (!g->RaycastHit(screen)) continue;
-    out.push_back({g, g->gameObject()});
-  }
+  for (size_t i = order.size(); i-- > 0;)
+    if (Hits(order[i], screen)) out.push_back({order[i].graphic, order[i].graphic->gameObject()});
   return out;
 }
 
@@ -174,8 +175,15 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
 }
 
 Object* EventSystem::RaycastTop(Vec2 screen) {
-  auto hits = RaycastAll(screen);
-  return hits.empty() ? nullptr : hits.front().object;
+  UiSystem::Layout();
+  return RaycastTopLaidOut(screen);
+}
+
+Object* EventSystem::RaycastTopLaidOut(Vec2 screen) {
+  const auto& order = UiSystem::DrawOrder();
+  for (size_t i = order.size(); i-- > 0;)
+    if (Hits(order[i], screen)) return order[i].graphic->gameObject();
+  return nullptr;
 }
 
 std::vector<Object*> EventSystem::RaycastTops(const std::vector<Vec2>& screens) {

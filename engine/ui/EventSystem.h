@@ -107,6 +107,9 @@ class EventSystem {
   static std::vector<RaycastResult> RaycastAll(Vec2 screen);
   // The top-most one's object, or null.
   static Object* RaycastTop(Vec2 screen);
+  // RaycastTop against the rectangles the last layout (UiSystem::Layout) left: for many
+  // queries in a row with nothing changed between them, after one layout.
+  static Object* RaycastTopLaidOut(Vec2 screen);
   // RaycastTop for each point, laying out once.
   static std::vector<Object*> RaycastTops(const std::vector<Vec2>& screens);
   // Pixels a pointer must move before a drag begins.
@@ -141,7 +144,7 @@ bool EventSystem::Execute(Object* target, PointerEventData& e, void (H::*fn)(Poi
   if (!target || !target->IsAlive() || !target->activeInHierarchy()) return false;
   std::vector<H*> handlers;
   for (auto& c : target->components())
-    if (auto* h = dynamic_cast<H*>(c.get()); h && c->isActiveAndEnabled()) handlers.push_back(h);
+    if (auto* h = ComponentCast<H>(c.get()); h && c->isActiveAndEnabled()) handlers.push_back(h);
   Life life = target->life();
   for (H* h : handlers) {
     if (!life->alive) break;
@@ -156,7 +159,7 @@ Object* EventSystem::GetEventHandler(Object* target) {
        o = o->transform.parent() ? o->transform.parent()->gameObject() : nullptr) {
     if (!o->activeInHierarchy()) continue;
     for (auto& c : o->components())
-      if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return o;
+      if (IsA<H>(c.get()) && c->isActiveAndEnabled()) return o;
   }
   return nullptr;
 }

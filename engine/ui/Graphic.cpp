@@ -37,7 +37,7 @@ const std::vector<std::pair<IMeshModifier*, Component*>>& Graphic::meshModifiers
     modifiers_.clear();
     modifierLives_.clear();
     for (const auto& c : comps)
-      if (auto* m = dynamic_cast<IMeshModifier*>(c.get())) {
+      if (auto* m = ComponentCast<IMeshModifier>(c.get())) {
         modifiers_.push_back({m, c.get()});
         modifierLives_.push_back(c->life());
       }

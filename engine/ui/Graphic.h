@@ -47,6 +47,8 @@ class Graphic : public Component {
 
   // Appends quads for rect (local units). Colours already include color.
   virtual void PopulateMesh(UiMesh& mesh, const Rect& rect, const MeshContext& ctx) = 0;
+  // Loads what PopulateMesh draws with (a font, a sprite), as drawing would, without drawing.
+  virtual void LoadResources() {}
   // Whether a screen point hits this graphic (already known to be inside its rectangle).
   virtual bool RaycastHit(Vec2 /*screen*/) const { return true; }
 

@@ -88,6 +88,7 @@ class Text : public Graphic {
 
   void SetFont(std::shared_ptr<Font> f) { font = Asset<Font>(std::move(f)); }
   Font* resolvedFont() const;
+  void LoadResources() override { resolvedFont(); }
   TextSettings settings() const;
   // The layout in the current rectangle (cached while nothing changes).
   const TextLayout& layout();

@@ -154,20 +154,20 @@ bool UiMethods::Argument(const PersistentCall& call, const UiValue& value, Compo
 
 template <class T, class R>
 void UiMethods::Register(const std::string& type, const std::string& method, R (T::*fn)()) {
-  Add({type, method, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
+  Add({type, method, [](Component* c) { return IsA<T>(c); },
        [fn](Component* c, const PersistentCall&, const UiValue&) {
-         (static_cast<T*>(dynamic_cast<T*>(c))->*fn)();
+         (ComponentCast<T>(c)->*fn)();
          return true;
        }});
 }
 
 template <class T, class R, class P>
 void UiMethods::Register(const std::string& type, const std::string& method, R (T::*fn)(P)) {
-  Add({type, method, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
+  Add({type, method, [](Component* c) { return IsA<T>(c); },
        [fn](Component* c, const PersistentCall& call, const UiValue& value) {
          std::remove_cvref_t<P> arg{};
          if (!Argument<P>(call, value, c, arg)) return false;
-         (dynamic_cast<T*>(c)->*fn)(arg);
+         (ComponentCast<T>(c)->*fn)(arg);
          return true;
        }});
 }

@@ -42,6 +42,7 @@ class UiImage : public Graphic {
   void SetNativeSize();
   // The sprite, or null (a path that failed to load is not retried until it changes).
   Sprite* resolvedSprite() const;
+  void LoadResources() override { resolvedSprite(); }
 
  private:
   mutable std::string failedPath_;

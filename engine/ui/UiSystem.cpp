@@ -19,6 +19,7 @@ constexpr Vec4 kNoClip{-1e9f, -1e9f, 1e9f, 1e9f};
 struct State {
   DrawList2D list;
   long long builtFrame = -1;
+  long long askedFrame = -1;  // the last frame whose draw list was asked for
   std::vector<UiSystem::Entry> order;
   std::vector<float> scales;  // per entry: the root canvas's scale
   UiMesh mesh;
@@ -46,25 +47,25 @@ Parts Scan(Object* o, std::vector<Graphic*>* graphics) {
   for (auto& up : o->components()) {
     Component* c = up.get();
     if (!p.rt)
-      if (auto* x = dynamic_cast<RectTransform*>(c)) {
+      if (auto* x = ComponentCast<RectTransform>(c)) {
         p.rt = x;
         continue;
       }
-    if (auto* g = dynamic_cast<Graphic*>(c)) {
+    if (auto* g = ComponentCast<Graphic>(c)) {
       if (graphics) graphics->push_back(g);
       continue;
     }
-    if (auto* x = dynamic_cast<Canvas*>(c))
+    if (auto* x = ComponentCast<Canvas>(c))
       p.canvas = x;
-    else if (auto* x = dynamic_cast<CanvasGroup*>(c))
+    else if (auto* x = ComponentCast<CanvasGroup>(c))
       p.group = x;
-    else if (auto* x = dynamic_cast<RectMask2D*>(c))
+    else if (auto* x = ComponentCast<RectMask2D>(c))
       p.mask = x;
-    else if (auto* x = dynamic_cast<SafeAreaFitter*>(c))
+    else if (auto* x = ComponentCast<SafeAreaFitter>(c))
       p.safe = x;
-    else if (auto* x = dynamic_cast<ContentSizeFitter*>(c))
+    else if (auto* x = ComponentCast<ContentSizeFitter>(c))
       p.fitter = x;
-    else if (auto* x = dynamic_cast<LayoutGroup*>(c))
+    else if (auto* x = ComponentCast<LayoutGroup>(c))
       p.layout = x;
   }
   return p;
@@ -308,12 +309,25 @@ void UiSystem::BuildOnce() {
 }
 
 const DrawList2D& UiSystem::DrawList() {
-  if (S().builtFrame != Time::frameCount) Build();
-  return S().list;
+  State& st = S();
+  st.askedFrame = Time::frameCount;
+  if (st.builtFrame != Time::frameCount) Build();
+  return st.list;
 }
 
 void UiSystem::OnRenderPhase() {
-  if (S().builtFrame != Time::frameCount) Build();
+  State& st = S();
+  if (st.builtFrame == Time::frameCount) return;
+  // Drawn every frame (the renderer asked for the last one): build as it will.
+  if (st.askedFrame >= 0 && st.askedFrame + 1 >= Time::frameCount) {
+    Build();
+    return;
+  }
+  // Nothing draws (headless without GL): the layout and what the shown graphics load (a missing
+  // font or sprite is reported as when drawn), but no quads.
+  Layout();
+  for (const Entry& e : st.order)
+    if (e.alpha * e.graphic->fadeAlpha() > 0.0f) e.graphic->LoadResources();
 }
 
 void UiSystem::Reset() {

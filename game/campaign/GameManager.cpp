@@ -115,8 +115,6 @@ bool GameManager::IsVehicleLevel() const {
 }
 
 void GameManager::Start() {
-  // What the last scene loaded and no longer uses goes now, not in the middle of a fight.
-  engine::Resources::ClearCache();
   SaveLoadSystem* save = SaveLoadSystem::Instance();
   save->Data->GrowLevelData(GameData::kCampaignLevels);
   Time::timeScale = 1;
@@ -202,6 +200,9 @@ void GameManager::LoadLevel(int levelNumber) {
   levelObject_.reset();
   loadedLevel_ = 0;
   std::string path = "levels/Level" + std::to_string(levelNumber);
+  // The level played before goes now, not in the middle of a fight; this one stays for a
+  // replay, and the sounds, sprites and shared templates every level uses stay too.
+  engine::Resources::ClearCache("levels/", path);
   auto t = engine::LoadTemplate(path);
   Object* o = t ? engine::Instantiate(t.get()) : nullptr;
   GameLevelData* level = o ? o->GetComponent<GameLevelData>() : nullptr;
@@ -481,6 +482,11 @@ void GameManager::X2Reward(int currentReward) {
 void GameManager::NextLevel() { engine::SceneManager::LoadScene("LevelMode"); }
 
 void GameManager::CamShake() { CamShakeIE(0.5f, 0.2f); }
+
+void GameManager::BlastSound() {
+  if (AudioManager* audio = AudioManager::instance.get(); audio && audio->bombAudio)
+    audio->bombAudio->Play();
+}
 
 hub::ModeHub::Phase GameManager::CurrentPhase() const {
   switch (currentGameState) {

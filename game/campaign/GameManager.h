@@ -107,6 +107,7 @@ class GameManager : public hub::ModeHub {
   void X2Reward(int currentReward);
   void NextLevel();
   void CamShake() override;
+  void BlastSound() override;
   engine::RoutineHandle CamShakeIE(float duration, float magnitude);
   // True when a UI element lies under the current pointer position.
   bool IsPointerOverUIObject();

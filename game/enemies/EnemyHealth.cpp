@@ -25,8 +25,8 @@ EnemyBase* EnemyHealth::Behaviour() const {
   engine::Component* campaign = enemyController.get();
   engine::Component* island = islandEnemyController.get();
   hub::ModeHub* mode = hub::ModeHub::Current();
-  return dynamic_cast<EnemyBase*>(mode ? mode->EnemyBehaviour(campaign, island)
-                                       : (campaign ? campaign : island));
+  return engine::ComponentCast<EnemyBase>(mode ? mode->EnemyBehaviour(campaign, island)
+                                               : (campaign ? campaign : island));
 }
 
 void EnemyHealth::InitHP() {

@@ -5,7 +5,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/enemies/EnemyCover.h"
 #include "game/hub/ModeHub.h"
-#include "game/services/AudioManager.h"
 
 namespace game {
 
@@ -38,8 +37,7 @@ void ProjectileEnemy::OnTriggerEnter(engine::Collider* other) {
   if (IsExplosive()) {
     if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     explosionEffect->SetActive(true);
-    if (AudioManager* audio = AudioManager::instance.get(); audio && audio->bombAudio)
-      audio->bombAudio->Play();
+    if (mode) mode->BlastSound();
     speed = 0;
     if (mode) mode->CamShake();
     if (mesh) mesh->SetActive(false);

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/enemies/ProjectileEnemy.h"
-#include "game/services/AudioManager.h"
+#include "game/hub/ModeHub.h"
 
 namespace game {
 
@@ -19,8 +19,7 @@ void ProjectileMisslile::Kill() {
   if (dead) return;
   dead = true;
   if (explosionEffect) explosionEffect->SetActive(true);
-  if (AudioManager* audio = AudioManager::instance.get(); audio && audio->bombAudio)
-    audio->bombAudio->Play();
+  if (hub::ModeHub* mode = hub::ModeHub::Current()) mode->BlastSound();
   if (projectileEnemy) {
     projectileEnemy->speed = 0;
     if (projectileEnemy->mesh) projectileEnemy->mesh->SetActive(false);

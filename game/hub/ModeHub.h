@@ -40,6 +40,8 @@ class ModeHub : public engine::Component {
   // runs whatever routine the payment needs.
   virtual bool CoinReward(int coins, engine::Component& host) = 0;
   virtual void CamShake() = 0;
+  // An enemy's shell or missile went off: the mode's explosion sound, where it has one.
+  virtual void BlastSound() {}
   // The turn about the vertical (degrees) that the bars over enemies take to face the mode's
   // camera; none where they keep their own.
   virtual std::optional<float> EnemyBarYaw() const = 0;

@@ -137,6 +137,11 @@ void IslandGameManager::Start() {
   if (audio) audio->PlayMusic(audio->islandMusic);
 }
 
+void IslandGameManager::BlastSound() {
+  if (AudioManager* audio = AudioManager::instance.get(); audio && audio->bombAudio)
+    audio->bombAudio->Play();
+}
+
 void IslandGameManager::Update() {
   if (refused_) return;
   seconds_ += Time::deltaTime;

@@ -164,6 +164,7 @@ class IslandGameManager : public hub::ModeHub {
   bool CoinReward(int /*coins*/, engine::Component& /*host*/) override { return false; }
   // Island shells do not shake the view.
   void CamShake() override {}
+  void BlastSound() override;
   std::optional<float> EnemyBarYaw() const override;
   engine::Component* EnemyBehaviour(engine::Component* /*campaign*/,
                                     engine::Component* island) const override {

@@ -19,7 +19,7 @@ fi
 n=0
 for r in "${runs[@]}"; do
   n=$((n + 1))
-  "$bin" --headless --autoplay campaign --levels "$r" --seed 1 --data-dir "$dir/data$n" \
+  "$bin" --headless --autoplay campaign --levels "$r" --seed 2 --data-dir "$dir/data$n" \
     --report "$dir/report$n.json" --log "$dir/log$n.txt" --frames 3000000
 done
 python3 - "$expected" "$dir"/report*.json <<'PY'

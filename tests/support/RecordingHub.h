@@ -26,6 +26,7 @@ class RecordingHub : public game::hub::ModeHub {
   std::vector<engine::Object*> launched;
   int revives = 0;
   int shakes = 0;
+  int blasts = 0;
 
   void Awake() override { BecomeCurrent(); }
   void OnDestroy() override { LeaveCurrent(); }
@@ -41,6 +42,7 @@ class RecordingHub : public game::hub::ModeHub {
     return paysCoins;
   }
   void CamShake() override { ++shakes; }
+  void BlastSound() override { ++blasts; }
   std::optional<float> EnemyBarYaw() const override {
     return barsTurn ? std::optional<float>(barYaw) : std::nullopt;
   }

@@ -29,7 +29,7 @@ void WriteEnemyReport(nlohmann::ordered_json& report) {
       } else {
         j["health"] = nullptr;
       }
-      auto* c = dynamic_cast<EnemyController*>(e);
+      auto* c = engine::ComponentCast<EnemyController>(e);
       engine::Transform* point = c ? c->nextPatrolTarget.get() : nullptr;
       if (point) {
         engine::Vec3 p = point->position();

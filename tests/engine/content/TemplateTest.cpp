@@ -275,6 +275,40 @@ TEST_F(TemplateTest, PathsOutsideAssetsAreRefused) {
   EXPECT_EQ(Instantiate(Prefab("../outside")), nullptr);
 }
 
+// A level load drops the level it replaces, keeps the one it loads (a replay) and everything
+// outside the level folder (shared templates, sounds, sprites).
+TEST_F(TemplateTest, ClearingALevelFolderKeepsTheRest) {
+  struct Case {
+    const char* path;
+    bool dropped;
+  };
+  const Case cases[] = {{"levels/Level1", true},
+                        {"levels/Level10", true},  // a longer name is not the kept one
+                        {"levels/Level2", false},
+                        {"prefabs/Enemy", false}};
+  fs::create_directories(dir / "levels");
+  for (const Case& c : cases)
+    Write(std::string(c.path) + ".json", R"({"objects": [{"id": 1, "name": "old"}]})");
+  std::vector<std::shared_ptr<Template>> before;
+  for (const Case& c : cases) {
+    before.push_back(LoadTemplate(c.path));
+    ASSERT_NE(before.back(), nullptr) << c.path;
+  }
+  // Edited on disk: only a dropped entry is read again.
+  for (const Case& c : cases)
+    std::ofstream(dir / (std::string(c.path) + ".json"))
+        << R"({"objects": [{"id": 1, "name": "new"}]})";
+  Resources::ClearCache("levels/", "levels/Level2");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto again = LoadTemplate(cases[i].path);
+    ASSERT_NE(again, nullptr) << cases[i].path;
+    EXPECT_EQ(again != before[i], cases[i].dropped) << cases[i].path;
+    Object* o = Instantiate(again.get());
+    ASSERT_NE(o, nullptr) << cases[i].path;
+    EXPECT_EQ(o->name, cases[i].dropped ? "new" : "old") << cases[i].path;
+  }
+}
+
 TEST_F(TemplateTest, SceneLoadsByNameSurvivorsStay) {
   Write("scenes/build.json", R"(["A", "B"])");
   Write("scenes/A.json", R"({"objects": [{"id": 1, "name": "InA",

@@ -147,6 +147,48 @@ TEST_F(LifecycleTest, DisabledComponentsSkipUpdatesAndStartWhenEnabled) {
   EXPECT_EQ(g_events, (Events{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
+// A component whose object is inactive waits for Start however many frames pass, and starts on
+// the first frame its object is active again.
+TEST_F(LifecycleTest, ComponentsWaitingOnInactiveObjectsStartOnceActive) {
+  struct Case {
+    const char* name;
+    bool underInactiveParent;  // else its own flag is cleared after the component is added
+    bool moveOut;              // activated by a move under an active parent
+  };
+  const Case cases[] = {
+      {"its own flag, cleared before its first frame", false, false},
+      {"its parent's flag", true, false},
+      {"moved under an active parent", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object* parent = Object::Create("parent");
+    Object* elsewhere = Object::Create("elsewhere");
+    Object* self = Object::Create("self", &parent->transform);
+    if (c.underInactiveParent) parent->SetActive(false);
+    auto* r = self->AddComponent<Recorder>();
+    if (!c.underInactiveParent) self->SetActive(false);
+    RunFrames(3);
+    EXPECT_FALSE(r->started());
+    g_events.clear();
+    if (c.moveOut)
+      self->transform.SetParent(&elsewhere->transform);
+    else if (c.underInactiveParent)
+      parent->SetActive(true);
+    else
+      self->SetActive(true);
+    RunFrames(1);
+    EXPECT_TRUE(r->started());
+    // Awake and OnEnable (if not delivered yet) come first; then this frame's passes.
+    ASSERT_GE(g_events.size(), 3u);
+    EXPECT_EQ(Events(g_events.end() - 3, g_events.end()),
+              (Events{"r.Start", "r.Update", "r.LateUpdate"}));
+    Object::Destroy(parent);
+    Object::Destroy(elsewhere);
+    RunFrames(1);
+  }
+}
+
 // --- adding during a frame ---
 
 class Spawner : public Component {

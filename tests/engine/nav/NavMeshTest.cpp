@@ -345,6 +345,50 @@ TEST_F(NavTest, RampsAndPlatformsGiveExactHeights) {
   EXPECT_NEAR(out.y, 1.0f, 0.02f);
 }
 
+// A bake of geometry seen before takes the earlier bake's tiles; any change to the geometry or
+// the settings bakes anew. Odd sizes keep other tests' bakes out of the cache's way.
+TEST_F(NavTest, ABakeReusesTilesOnlyForTheSameGeometryAndSettings) {
+  const char* reused = "tiles of an earlier bake";
+  Ground(Vec3(0), Vec2(13.7f, 9.3f));
+  Object* wall = Obstacle(Vec3(0.3f, 1, 0), Vec3(1.1f, 2, 5.9f));
+  auto bake = [&](NavMeshPath& path) {
+    log.Clear();
+    EXPECT_TRUE(NavMesh::Bake());
+    EXPECT_TRUE(NavMesh::CalculatePath(Vec3(-5, 0, 0.2f), Vec3(5, 0, 0.2f), path));
+    return log.Contains(reused);
+  };
+  NavMeshPath first;
+  EXPECT_FALSE(bake(first));
+  ASSERT_GT(first.corners.size(), 2u);  // round the wall
+
+  struct Step {
+    const char* name;
+    Vec3 wallAt;
+    float radius;
+    bool reuse;
+  };
+  const Step steps[] = {
+      {"same again", Vec3(0.3f, 1, 0), 0.5f, true},
+      {"wall moved", Vec3(0.3f, 1, 2.5f), 0.5f, false},
+      {"wall back", Vec3(0.3f, 1, 0), 0.5f, true},
+      {"wider agents", Vec3(0.3f, 1, 0), 0.8f, false},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    wall->transform.SetPosition(st.wallAt);
+    NavMesh::settings().agentRadius = st.radius;
+    NavMeshPath path;
+    EXPECT_EQ(bake(path), st.reuse);
+    // Reused tiles answer exactly as the bake they came from.
+    if (st.reuse && st.radius == 0.5f) {
+      ASSERT_EQ(path.corners.size(), first.corners.size());
+      for (size_t i = 0; i < path.corners.size(); ++i) EXPECT_EQ(path.corners[i], first.corners[i]);
+    } else {
+      EXPECT_NE(path.corners, first.corners);
+    }
+  }
+}
+
 class NavSceneTest : public NavTest {
  protected:
   void SetUp() override {

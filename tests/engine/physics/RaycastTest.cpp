@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -209,6 +210,42 @@ TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst) {
   EXPECT_EQ(hits[1].gameObject()->name, "b");
   EXPECT_EQ(hits[2].gameObject()->name, "c");
   EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 7).size(), 2u);
+}
+
+// A shooter's own body (its root and everything below it) is passed through; what lies beyond
+// is what RaycastAll would give first once the body's hits are skipped.
+TEST_F(RaycastTest, RaycastIgnoringPassesThroughOneHierarchy) {
+  BoxCollider* body = Box("body", {0, 0, 2});
+  Object* arm = Object::Create("arm", &body->transform());
+  arm->transform.SetPosition({0, 0, 4});
+  arm->AddComponent<BoxCollider>();
+  Box("wall", {0, 0, 8});
+  Box("far", {0, 0, 12});
+  struct Case {
+    const Transform* ignore;
+    float reach;
+    const char* expect;  // nullptr: nothing
+  } cases[] = {
+      {nullptr, 100, "body"},
+      {&body->transform(), 100, "wall"},
+      {&arm->transform, 100, "body"},  // only the arm and below
+      {&body->transform(), 6, nullptr},
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    bool found = Physics::RaycastIgnoring({0, 0, 0}, {0, 0, 1}, hit, c.reach,
+                                          Physics::DefaultRaycastLayers, c.ignore);
+    std::string got = found ? hit.gameObject()->name : "nothing";
+    EXPECT_EQ(got, c.expect ? c.expect : "nothing") << "reach " << c.reach;
+    // The same as walking every hit past the ignored ones.
+    std::string walked = "nothing";
+    for (const auto& h : Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, c.reach))
+      if (!c.ignore || !h.gameObject()->transform.IsChildOf(c.ignore)) {
+        walked = h.gameObject()->name;
+        break;
+      }
+    EXPECT_EQ(got, walked);
+  }
 }
 
 TEST_F(RaycastTest, DegenerateQueriesFindNothing) {

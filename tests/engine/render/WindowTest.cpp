@@ -1,6 +1,8 @@
 // The window on SDL's offscreen driver: the same events a desktop sends, pushed into SDL's queue.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Component.h"
@@ -186,10 +188,19 @@ TEST_F(WindowTest, F11TogglesFullscreen) {
 
 TEST_F(WindowTest, PresentWaitsOutTheFrameTime) {
   Time::targetFrameRate = 25;  // 40 ms
-  for (int i = 0; i < 4; ++i) Window::Present();
-  EXPECT_GE(Window::deltaSeconds(), 0.036f);
+  Window::Present();           // the schedule starts here
+  auto start = std::chrono::steady_clock::now();
+  float longest = 0;
+  for (int i = 0; i < 4; ++i) {
+    Window::Present();
+    longest = std::max(longest, Window::deltaSeconds());
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // A frame that overslept is caught up on by a shorter next one, so the pace shows over several:
+  // four frames take at least three periods whatever the first one overslept.
+  EXPECT_GE(seconds, 3 * 0.040);
   // A loaded machine may oversleep a frame or two; a wait in the wrong unit would be far longer.
-  EXPECT_LT(Window::deltaSeconds(), 0.5f);
+  EXPECT_LT(longest, 0.5f);
 }
 
 TEST(WindowWithoutDisplay, RefusesSdlsStandInDrivers) {

@@ -165,6 +165,7 @@ TEST_P(HubExposureTest, ABlastHurtsByThePlayersExposureABulletAlwaysInFull) {
     EXPECT_FLOAT_EQ(hub->hits[0], p->damage * c.share);
   }
   EXPECT_EQ(hub->shakes, c.shakes);
+  EXPECT_EQ(hub->blasts, c.shakes) << "a blast sounds where it shakes the view";
 }
 
 INSTANTIATE_TEST_SUITE_P(
