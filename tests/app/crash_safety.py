@@ -58,13 +58,13 @@ def main():
     store = os.path.join(data, "settings.sqlite3")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     start = time.monotonic()
-    kills = after_win = wins_seen = 0
+    kills = after_win = wins_seen = finished = 0
     best_stars, best_last = [], 0
     bot_unlocked = set()  # levels the bot opened itself after a loss or a skipped level
     try:
         while kills < args.kills and time.monotonic() - start < args.budget:
             resume = best_last if 1 <= best_last <= LEVELS else 1
-            log = os.path.join(work, "log-%d.txt" % kills)
+            log = os.path.join(work, "log-%d.txt" % (kills + finished))
             proc = subprocess.Popen(
                 [args.bin, "--headless", "--autoplay", "campaign", "--levels",
                  "%d-%d" % (resume, LEVELS), "--seed", str(rng.randrange(1, 1 << 30)),
@@ -80,19 +80,25 @@ def main():
                     return ""
 
             targeted = kills % 2 == 1
+            won = False
             if targeted:
                 # "Win stars" is a debug line. Just after a win screen shows: the stars are counted, the coins not yet paid.
                 won = wait_for(lambda: "Win stars" in log_text(), proc, 20)
-                after_win += won
                 time.sleep(rng.uniform(0.0, 0.2))
             else:
                 time.sleep(rng.uniform(0.02, 1.0))
-            if proc.poll() is not None:
-                raise AssertionError("the game ended by itself (exit %s); see %s" %
+            # A run from one of the last levels can end before the kill, its levels played: the
+            # store is checked all the same.
+            ended = proc.poll() is not None
+            if ended and proc.returncode != 0:
+                raise AssertionError("the game failed by itself (exit %s); see %s" %
                                      (proc.returncode, log))
-            proc.send_signal(signal.SIGKILL)
+            if not ended:
+                proc.send_signal(signal.SIGKILL)
             proc.wait()
-            kills += 1
+            kills += not ended
+            finished += ended
+            after_win += won and not ended
 
             text = log_text()
             wins_seen += text.count("Win stars")
@@ -135,9 +141,9 @@ def main():
     if kills < min(args.kills, args.min_kills):
         print("only %d kills in the budget of %.0f s" % (kills, args.budget))
         return 1
-    print("%d kills (%d just after a win screen) in %.0f s; %d win screens seen; "
-          "reached level %d with %d stars; store sound after every kill" %
-          (kills, after_win, elapsed, wins_seen, best_last,
+    print("%d kills (%d just after a win screen) in %.0f s; %d runs ended before their kill; "
+          "%d win screens seen; reached level %d with %d stars; store sound after every kill" %
+          (kills, after_win, elapsed, finished, wins_seen, best_last,
            sum(sum(1 for s in l if s) for l in best_stars)))
     print("1 passed, 0 failed")
     return 0
