@@ -63,10 +63,14 @@ test: build
 
 # UBSan prints no stack unless asked; a local's address kept by a callback or routine past its
 # function's return is a fault worth catching here, so stack-use-after-return is on too.
+# The sanitizers' __tls_get_addr hook (GCC 12, LLVM 14) can take a loaded library's thread-local
+# block for one laid out by glibc before 2.25 and crash the leak check at exit (seen after the GL
+# window test); it stays off.
+SAN_TLS := intercept_tls_get_addr=0
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DIRONPOST_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:$(SAN_TLS) \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 1200
 
 # The start-up services hand work to the worker thread: their tests (CTest label "startup") run
@@ -89,7 +93,7 @@ fuzz: fuzz-deps
 	@for t in $$(ls fuzz/corpus); do \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ASAN_OPTIONS=detect_leaks=1:$(SAN_TLS) UBSAN_OPTIONS=print_stacktrace=1 \
 	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 \
 	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- \
