@@ -31,7 +31,7 @@ std::string FindAssets(const app::Options& o, const char* argv0) {
   if (const char* env = std::getenv("IRONPOST_ASSETS")) return env;
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0);
+  if (ec) exe = fs::absolute(argv0, ec);
   fs::path beside = exe.parent_path() / "assets";
   if (fs::is_directory(beside / "scenes", ec)) return beside.string();
   return IRONPOST_ASSETS_DIR;
@@ -65,10 +65,8 @@ int main(int argc, char** argv) {
     Log::Warning("Cannot open log file " + o.logFile);
 
   std::string dataDir = o.dataDir.empty() ? Settings::DefaultDirectory() : o.dataDir;
-  if (!Settings::OpenFile(dataDir)) {
-    Log::Warning("Settings store unavailable in " + dataDir + "; progress will not be kept");
-    Settings::UseMemory();
-  }
+  // A store that cannot be written is still read and played on; OpenFile says so in one line.
+  Settings::OpenFile(dataDir);
   Teardown teardown;
 
   uint64_t seed =

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -46,9 +47,9 @@ void Add(std::shared_ptr<AudioMixer> m, const std::string& path) {
 std::shared_ptr<AudioMixer> Parse(const std::string& text, const std::string& defaultName,
                                   std::string& error) {
   using json = nlohmann::json;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "not valid JSON";
+  json j;
+  if (!ParseJson(text, j, error)) {
+    error = "not valid JSON (" + error + ")";
     return nullptr;
   }
   if (!j.is_object()) {
@@ -274,8 +275,9 @@ AudioMixerGroup* AudioMixer::FindGroupByPath(const std::string& path) {
     std::error_code ec;
     fs::path dir = fs::path(Resources::Root()) / "Audio" / "Mixers";
     std::vector<std::string> stems;
-    for (auto& f : fs::directory_iterator(dir, ec))
-      if (f.path().extension() == ".json") stems.push_back(f.path().stem().string());
+    // Stepping with an error code: an entry that cannot be read ends the scan, not the game.
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ".json") stems.push_back(it->path().stem().string());
     std::sort(stems.begin(), stems.end());  // the same first match on every machine
     for (auto& s : stems) Resources::Load<AudioMixer>("Audio/Mixers/" + s);
     return search();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/Json.h"
 
 namespace engine {
 namespace {
@@ -478,13 +479,11 @@ std::shared_ptr<AudioClip> Render(const json& j, const std::string& name) {
 std::shared_ptr<AudioClip> RenderRecipe(const std::string& text, const std::string& name,
                                         std::string* error) {
   json j;
-  try {
-    j = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    auto p = what.find("] ");
+  std::string why;
+  if (!ParseJson(text, j, why)) {
+    auto p = why.find("] ");
     if (error)
-      *error = "not valid JSON (" + (p == std::string::npos ? what : what.substr(p + 2)) + ")";
+      *error = "not valid JSON (" + (p == std::string::npos ? why : why.substr(p + 2)) + ")";
     return nullptr;
   }
   try {

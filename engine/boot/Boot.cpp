@@ -10,11 +10,13 @@
 #include "engine/nav/Module.h"
 #include "engine/net/Module.h"
 #include "engine/physics/Module.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Module.h"
 #include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Module.h"
 #include "engine/ui/Module.h"
+#include "engine/ui/SceneErrorScreen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -36,6 +38,8 @@ void Boot(const BootOptions& options) {
   InstallPlatform();
   if (!options.assetsDir.empty()) Resources::SetRoot(options.assetsDir);
   InstallSceneLoader();
+  // A scene that cannot be built shows what failed and a way back, never an empty world.
+  ui::SceneErrorScreen::Install([] { Application::Quit(); });
 }
 
 }  // namespace engine

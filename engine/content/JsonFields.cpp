@@ -1,8 +1,11 @@
 #include "engine/content/JsonFields.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 
+#include "engine/content/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -20,10 +23,9 @@ bool ParseHexColor(const std::string& s, float* out, int count) {
   if (s.size() != 7 && s.size() != 9) return false;
   if (s[0] != '#') return false;
   unsigned long v = 0;
-  try {
-    v = std::stoul(s.substr(1), nullptr, 16);
-  } catch (...) {
-    return false;
+  for (size_t i = 1; i < s.size(); ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    v = v * 16 + static_cast<unsigned long>(std::stoi(std::string(1, s[i]), nullptr, 16));
   }
   float c[4];
   if (s.size() == 7) {
@@ -83,18 +85,65 @@ void JsonFieldReader::Finish() {
   if (!stack_.empty()) CheckUnknown(stack_.front());
 }
 
+namespace {
+// A JSON value's kind and a short view of it, for "expected X, found Y" messages.
+std::string Found(const json& n) { return std::string(n.type_name()) + " " + JsonSnippet(n); }
+
+// A number that fits a 32-bit float; false for anything else (including 1e39 and NaN).
+bool ToFloat(const json& n, float& out) {
+  if (!n.is_number()) return false;
+  double d = n.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// An array of count numbers that fit floats (colours may give three of four).
+bool ToFloats(const json& n, float* out, int count, bool alphaOptional) {
+  if (!n.is_array()) return false;
+  int size = static_cast<int>(n.size());
+  if (size != count && !(alphaOptional && size == count - 1)) return false;
+  float tmp[4];
+  for (int i = 0; i < size; ++i)
+    if (!ToFloat(n[static_cast<size_t>(i)], tmp[i])) return false;
+  for (int i = 0; i < size; ++i) out[i] = tmp[i];
+  return true;
+}
+
+const char* VectorKind(int count) {
+  switch (count) {
+    case 2:
+      return "a 2D vector [x, y]";
+    case 3:
+      return "a 3D vector [x, y, z]";
+    case 4:
+      return "a 4D vector [x, y, z, w]";
+    default:
+      return "an array of numbers";
+  }
+}
+}  // namespace
+
 void JsonFieldReader::Int(const char* name, int& v) {
   std::string p;
   const json* n = Get(name, p);
   if (!n) return;
-  if (n->is_number_integer() || n->is_number_unsigned()) {
+  if (n->is_number_unsigned()) {
+    if (n->get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+      return Error(p, "integer " + JsonSnippet(*n) + " is out of range");
+    v = static_cast<int>(n->get<unsigned long long>());
+  } else if (n->is_number_integer()) {
     long long x = n->get<long long>();
-    if (x < INT32_MIN || x > INT32_MAX) return Error(p, "integer out of range");
+    if (x < INT32_MIN || x > INT32_MAX)
+      return Error(p, "integer " + JsonSnippet(*n) + " is out of range");
     v = static_cast<int>(x);
   } else if (n->is_number_float() && std::floor(n->get<double>()) == n->get<double>()) {
-    v = static_cast<int>(n->get<double>());
+    double d = n->get<double>();
+    if (d < INT32_MIN || d > INT32_MAX)
+      return Error(p, "integer " + JsonSnippet(*n) + " is out of range");
+    v = static_cast<int>(d);
   } else {
-    Error(p, "expected an integer, found " + std::string(n->type_name()));
+    Error(p, "expected an integer, found " + Found(*n));
   }
 }
 
@@ -102,16 +151,15 @@ void JsonFieldReader::Float(const char* name, float& v) {
   std::string p;
   const json* n = Get(name, p);
   if (!n) return;
-  if (!n->is_number()) return Error(p, "expected a number, found " + std::string(n->type_name()));
-  v = n->get<float>();
+  if (!n->is_number()) return Error(p, "expected a number, found " + Found(*n));
+  if (!ToFloat(*n, v)) Error(p, "number " + JsonSnippet(*n) + " is out of range");
 }
 
 void JsonFieldReader::Bool(const char* name, bool& v) {
   std::string p;
   const json* n = Get(name, p);
   if (!n) return;
-  if (!n->is_boolean())
-    return Error(p, "expected true/false, found " + std::string(n->type_name()));
+  if (!n->is_boolean()) return Error(p, "expected true/false, found " + Found(*n));
   v = n->get<bool>();
 }
 
@@ -119,7 +167,7 @@ void JsonFieldReader::String(const char* name, std::string& v) {
   std::string p;
   const json* n = Get(name, p);
   if (!n) return;
-  if (!n->is_string()) return Error(p, "expected a string, found " + std::string(n->type_name()));
+  if (!n->is_string()) return Error(p, "expected a string, found " + Found(*n));
   v = n->get<std::string>();
 }
 
@@ -127,28 +175,29 @@ void JsonFieldReader::Floats(const char* name, float* v, int count) {
   std::string p;
   const json* n = Get(name, p);
   if (!n) return;
-  if (n->is_string() && (count == 3 || count == 4)) {
-    if (!ParseHexColor(n->get<std::string>(), v, count)) Error(p, "bad colour (want #RRGGBB[AA])");
-    return;
-  }
-  // Colours may leave out alpha.
+  if (!ToFloats(*n, v, count, false))
+    Error(p, std::string("expected ") + VectorKind(count) + ", found " + Found(*n));
+}
+
+void JsonFieldReader::Colour(const char* name, Color& c) {
+  std::string p;
+  const json* n = Get(name, p);
+  if (!n) return;
   bool ok =
-      n->is_array() && (static_cast<int>(n->size()) == count || (count == 4 && n->size() == 3));
-  if (ok)
-    for (auto& e : *n) ok = ok && e.is_number();
-  if (!ok) return Error(p, "expected an array of " + std::to_string(count) + " numbers");
-  for (size_t i = 0; i < n->size(); ++i) v[i] = (*n)[i].get<float>();
+      n->is_string() ? ParseHexColor(n->get<std::string>(), &c.r, 4) : ToFloats(*n, &c.r, 4, true);
+  if (!ok)
+    Error(p,
+          "expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]), found " + Found(*n));
 }
 
 void JsonFieldReader::Rotation(const char* name, Quat& v) {
   std::string p;
   const json* n = Get(name, p);
   if (!n) return;
-  bool ok = n->is_array() && n->size() == 3;
-  if (ok)
-    for (auto& e : *n) ok = ok && e.is_number();
-  if (!ok) return Error(p, "expected Euler degrees [x, y, z]");
-  v = math::Euler((*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>());
+  float e[3];
+  if (!ToFloats(*n, e, 3, false))
+    return Error(p, "expected Euler degrees [x, y, z], found " + Found(*n));
+  v = math::Euler(e[0], e[1], e[2]);
 }
 
 void JsonFieldReader::ObjectRef(const char* name, RefSlot& slot) {

@@ -29,6 +29,7 @@ class JsonFieldReader : public FieldVisitor {
   void Bool(const char* name, bool& v) override;
   void String(const char* name, std::string& v) override;
   void Floats(const char* name, float* v, int count) override;
+  void Colour(const char* name, Color& v) override;
   void Rotation(const char* name, Quat& v) override;
   void ObjectRef(const char* name, RefSlot& slot) override;
   void Resource(const char* name, ResourceSlot& slot) override;

@@ -18,11 +18,16 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache(
   static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> c;
   return c;
 }
+// An unreadable folder on the way is not inside: nothing there can be loaded anyway.
 bool Inside(const fs::path& root, const fs::path& p) {
-  auto r = fs::weakly_canonical(root);
-  auto q = fs::weakly_canonical(p);
+  std::error_code ec;
+  auto r = fs::weakly_canonical(root, ec);
+  if (ec) return false;
+  auto q = fs::weakly_canonical(p, ec);
+  if (ec) return false;
   auto rs = r.string(), qs = q.string();
-  return qs.compare(0, rs.size(), rs) == 0;
+  return qs.compare(0, rs.size(), rs) == 0 &&
+         (qs.size() == rs.size() || qs[rs.size()] == '/' || rs.ends_with('/'));
 }
 }  // namespace
 
@@ -36,7 +41,7 @@ std::string Resources::FindFile(const std::string& path, std::initializer_list<c
   fs::path root(RootDir());
   fs::path base = root / path;
   if (!Inside(root, base)) {
-    Log::Error("Resource path '" + path + "' is outside the assets directory");
+    Log::Error("Resource path '" + path + "' is outside the assets directory or cannot be reached");
     return "";
   }
   std::error_code ec;

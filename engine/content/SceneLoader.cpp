@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Settings.h"
 #include "engine/content/Template.h"
@@ -12,39 +13,35 @@
 namespace engine {
 namespace {
 
-// Read, parse, build: one step a frame when loaded asynchronously.
+// Read, parse, build: one step a frame when loaded asynchronously. Problems are not logged
+// here: the scene manager reports them in one line and shows the error screen.
 class JsonSceneJob : public SceneBuildJob {
  public:
-  explicit JsonSceneJob(std::string name) : name_(std::move(name)) {}
+  explicit JsonSceneJob(std::string name)
+      : name_(std::move(name)), file_("scenes/" + name_ + ".json") {}
 
   float Step(Scene& target) override {
     switch (stage_) {
       case 0: {
         std::string file = Resources::FindFile("scenes/" + name_, {".json"});
-        if (file.empty() || !Resources::ReadText(file, text_)) {
-          Log::Error("Scene '" + name_ + "': file scenes/" + name_ + ".json not found");
-          stage_ = 3;
-          return 1;
-        }
+        if (file.empty()) return Fail("the file is missing");
+        if (!Resources::ReadText(file, text_)) return Fail("the file cannot be read");
         stage_ = 1;
         return 0.3f;
       }
       case 1: {
         std::string error;
-        tmpl_ = Template::Parse("scenes/" + name_ + ".json", text_, error);
+        tmpl_ = Template::Parse(file_, text_, error);
         text_.clear();
-        if (!tmpl_) {
-          Log::Error(error);
-          stage_ = 3;
-          return 1;
-        }
+        if (!tmpl_) return Fail(error);
         stage_ = 2;
         return 0.6f;
       }
       case 2: {
         std::vector<std::string> errors;
         built_ = BuildDocument(*tmpl_, &target, nullptr, errors);
-        for (auto& e : errors) Log::Error(e);
+        tmpl_.reset();
+        for (auto& e : errors) failure_ += (failure_.empty() ? "" : "\n") + e;
         stage_ = 3;
         return 1;
       }
@@ -60,12 +57,22 @@ class JsonSceneJob : public SceneBuildJob {
     built_.clear();
   }
 
+  std::string File() const override { return file_; }
+  std::string Failure() const override { return failure_; }
+
  private:
+  float Fail(const std::string& why) {
+    failure_ = why;
+    stage_ = 3;
+    return 1;
+  }
   std::string name_;
+  std::string file_;
   int stage_ = 0;
   std::string text_;
   std::shared_ptr<Template> tmpl_;
   std::vector<Object*> built_;
+  std::string failure_;
 };
 
 }  // namespace
@@ -76,8 +83,9 @@ bool InstallSceneLoader() {
   std::string text;
   bool ok = !file.empty() && Resources::ReadText(file, text);
   if (ok) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    ok = j.is_array();
+    nlohmann::json j;
+    std::string why;
+    ok = ParseJson(text, j, why) && j.is_array();
     if (ok)
       for (auto& n : j)
         if (n.is_string()) names.push_back(n.get<std::string>());

@@ -3,11 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/content/FileSettings.h"
 #include "engine/content/SettingsSqlite.h"
 #include "engine/core/Log.h"
 
@@ -32,6 +34,13 @@ std::unique_ptr<SettingsBackend>& B() {
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Whether the file is surely not there (a folder that cannot be searched says nothing).
+bool SurelyAbsent(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() == fs::file_type::not_found &&
+         (!ec || ec == std::errc::no_such_file_or_directory);
 }
 
 // Renames path (and its -wal and -shm) to path.corrupt-<local time>; nothing is deleted.
@@ -70,27 +79,43 @@ bool InMemory(const std::string& why) {
   return false;
 }
 
+void Replace(std::unique_ptr<SettingsBackend> next) {
+  auto& b = B();
+  if (b) b->Close();
+  b = std::move(next);
+}
+
 }  // namespace
 
 int Settings::GetInt(const std::string& k, int d) {
-  int v;
-  return B()->GetInt(k, v) ? v : d;
+  SettingsValue v;
+  if (!B()->GetValue(k, v) || v.kind != SettingsValue::Kind::Int) return d;
+  return v.integer >= INT_MIN && v.integer <= INT_MAX ? static_cast<int>(v.integer) : d;
 }
 std::string Settings::GetString(const std::string& k, const std::string& d) {
-  std::string v;
-  return B()->GetString(k, v) ? v : d;
+  SettingsValue v;
+  return B()->GetValue(k, v) && v.kind == SettingsValue::Kind::Text ? v.bytes : d;
 }
-void Settings::SetInt(const std::string& k, int v) { B()->SetInt(k, v); }
-void Settings::SetString(const std::string& k, const std::string& v) { B()->SetString(k, v); }
-bool Settings::HasKey(const std::string& k) { return B()->HasKey(k); }
+void Settings::SetInt(const std::string& k, int v) { B()->SetValue(k, SettingsValue::Int(v)); }
+void Settings::SetString(const std::string& k, const std::string& v) {
+  B()->SetValue(k, SettingsValue::Text(v));
+}
+bool Settings::HasKey(const std::string& k) {
+  SettingsValue v;
+  return B()->GetValue(k, v);
+}
+bool Settings::GetValue(const std::string& k, SettingsValue& out) { return B()->GetValue(k, out); }
+void Settings::SetValue(const std::string& k, const SettingsValue& v) { B()->SetValue(k, v); }
 void Settings::DeleteKey(const std::string& k) { B()->DeleteKey(k); }
 void Settings::DeleteAll() { B()->DeleteAll(); }
 void Settings::Checkpoint() { B()->Checkpoint(); }
-void Settings::UseMemory() { B() = NewMemory(); }
+void Settings::UseMemory() { Replace(NewMemory()); }
 void Settings::Close() { UseMemory(); }
 std::string Settings::FilePath() { return B()->FilePath(); }
+int Settings::ReadFailures() { return B()->ReadFailures(); }
+int Settings::PendingWrites() { return B()->PendingWrites(); }
 void Settings::SetBackend(std::unique_ptr<SettingsBackend> b) {
-  B() = b ? std::move(b) : NewMemory();
+  Replace(b ? std::move(b) : NewMemory());
 }
 
 bool Settings::OpenFile(const std::string& directory) {
@@ -103,27 +128,52 @@ bool Settings::OpenFile(const std::string& directory) {
                     ec.message() + ")");
   fs::path path = fs::path(directory) / kFileName;
   bool existed = Exists(path);
+  bool absent = SurelyAbsent(path);
   auto first = SqliteSettings::Open(path.string());
   if (first.store) {
-    B() = std::move(first.store);
+    Replace(FileSettings::Attached(path.string(), std::move(first.store)));
     return true;
   }
+  bool corrupt = first.failure == SqliteSettings::Failure::Corrupt;
   std::string what = "Settings store " + path.string() +
-                     (first.failure == SqliteSettings::Failure::Corrupt ? " is corrupt ("
-                                                                        : " cannot be opened (") +
+                     (corrupt ? " is corrupt (" : " cannot be opened for writing (") +
                      first.reason + ")";
-  // A locked file belongs to another running copy; one that never existed is not ours to move.
-  if (first.failure == SqliteSettings::Failure::Busy || !existed) return InMemory(what);
-  std::string aside, error;
-  if (!MoveAside(path, aside, error))
-    return InMemory(what + " and could not be moved aside (" + error + ")");
-  auto fresh = SqliteSettings::Open(path.string());
-  if (!fresh.store)
-    return InMemory(what + "; moved it to " + aside + " but a fresh store failed too (" +
-                    fresh.reason + ")");
-  Log::Error(what + "; moved it to " + aside + " and started a fresh store");
-  B() = std::move(fresh.store);
-  return true;
+  if (corrupt && existed) {
+    std::string aside, error;
+    if (!MoveAside(path, aside, error))
+      return InMemory(what + " and could not be moved aside (" + error + ")");
+    auto fresh = SqliteSettings::Open(path.string());
+    if (!fresh.store)
+      return InMemory(what + "; moved it to " + aside + " but a fresh store failed too (" +
+                      fresh.reason + ")");
+    Log::Error(what + "; moved it to " + aside + " and started a fresh store");
+    Replace(FileSettings::Attached(path.string(), std::move(fresh.store)));
+    return true;
+  }
+  // A locked file belongs to another running copy of the game: read, never written.
+  bool retry = first.failure == SqliteSettings::Failure::Unavailable;
+  if (!existed) {
+    // Only a file that surely is not there may be made later; one we cannot see may hold
+    // progress that a fresh store must never overwrite.
+    if (!retry || !absent) return InMemory(what);
+    Log::Warning(what + "; settings are kept in memory this run and written once it can be made");
+    Replace(FileSettings::Detached(path.string(), {}, true));
+    return false;
+  }
+  // Full disk, I/O error, no permission, read-only: the saved values are still the player's.
+  std::map<std::string, SettingsValue> saved;
+  std::string how;
+  bool complete = true;
+  if (!SqliteSettings::ReadAll(path.string(), saved, how, &complete))
+    return InMemory(what + " and cannot be read either (" + how + "); the file is left as it is");
+  // Changes written over values older than the file's own log would undo the newer ones.
+  retry = retry && complete;
+  Log::Warning(what + "; read its " + std::to_string(saved.size()) + " saved values" +
+               (how.empty() ? std::string() : " " + how) +
+               ", settings are kept in memory this run" +
+               (retry ? " and written back once the file takes writes" : ""));
+  Replace(FileSettings::Detached(path.string(), std::move(saved), retry));
+  return false;
 }
 
 std::string Settings::DefaultDirectory() {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/content/Json.h"
 #include "engine/content/JsonFields.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,10 +24,9 @@ Template::Template(std::string path, std::shared_ptr<const Doc> doc)
 std::shared_ptr<Template> Template::Parse(const std::string& path, const std::string& text,
                                           std::string& error) {
   auto doc = std::make_shared<Doc>();
-  try {
-    doc->root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = path + ": not valid JSON: " + e.what();
+  std::string why;
+  if (!ParseJson(text, doc->root, why)) {
+    error = path + ": not valid JSON: " + why;
     return nullptr;
   }
   if (!doc->root.is_object() || !doc->root.contains("objects") ||
@@ -63,6 +63,13 @@ struct Builder {
   }
 
   void Err(const std::string& s) { errors.push_back(s); }
+
+  // The member, or null when absent; by reference, never a copy of the subtree.
+  static const json& Member(const json& o, const char* key) {
+    static const json none;
+    auto it = o.find(key);
+    return it == o.end() ? none : *it;
+  }
 
   bool ReadTransform(const json& t, Transform& tr, const std::string& where) {
     if (!t.is_object()) {
@@ -105,7 +112,7 @@ struct Builder {
         else
           Err(where + ": component '" + type + "': \"enabled\" must be true/false");
       }
-      ReadFields(comp, c.contains("fields") ? c["fields"] : json(), where, type);
+      ReadFields(comp, Member(c, "fields"), where, type);
     }
   }
 
@@ -134,7 +141,7 @@ struct Builder {
         Err(where + ": override of '" + type + "', which the template's root does not have");
         continue;
       }
-      ReadFields(target, ov.contains("fields") ? ov["fields"] : json(), where, type);
+      ReadFields(target, Member(ov, "fields"), where, type);
     }
   }
 
@@ -204,9 +211,9 @@ struct Builder {
           Err(where + ": \"tag\" must be a string");
       }
       if (e.contains("layer")) {
-        if (e["layer"].is_number_integer() && e["layer"].get<int>() >= 0 &&
-            e["layer"].get<int>() < 32)
-          o->layer = e["layer"].get<int>();
+        if (e["layer"].is_number_integer() && e["layer"].get<long long>() >= 0 &&
+            e["layer"].get<long long>() < 32)
+          o->layer = static_cast<int>(e["layer"].get<long long>());
         else
           Err(where + ": \"layer\" must be 0..31");
       }

@@ -51,6 +51,12 @@ struct World {
   std::vector<std::unique_ptr<TypeList>> typeLists;  // by asked id; null until asked
   std::vector<TypeList*> tracked;                    // the asked ones
   int bulk = 0;  // inside a whole scene's destruction: lists go stale instead
+  // A program that ends without Reset still has objects: they unregister from the lists above,
+  // so the scenes go first.
+  ~World() {
+    persistent.reset();
+    active.reset();
+  }
 };
 
 World& W() {

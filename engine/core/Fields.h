@@ -43,8 +43,10 @@ class FieldVisitor {
   virtual void Float(const char* name, float& v) = 0;
   virtual void Bool(const char* name, bool& v) = 0;
   virtual void String(const char* name, std::string& v) = 0;
-  virtual void Floats(const char* name, float* v, int count) = 0;  // vectors, colours
-  virtual void Rotation(const char* name, Quat& v) = 0;            // Euler degrees in documents
+  virtual void Floats(const char* name, float* v, int count) = 0;  // vectors
+  // Documents may also write a colour as "#RRGGBB[AA]"; other visitors see four floats.
+  virtual void Colour(const char* name, Color& v) { Floats(name, &v.r, 4); }
+  virtual void Rotation(const char* name, Quat& v) = 0;  // Euler degrees in documents
   virtual void Enum(const char* name, int& v) { Int(name, v); }
   virtual void ObjectRef(const char* name, RefSlot& slot) = 0;
   virtual void Resource(const char* name, ResourceSlot& slot) = 0;
@@ -94,7 +96,7 @@ struct FieldIO<Vec4> {
 };
 template <>
 struct FieldIO<Color> {
-  static void Visit(FieldVisitor& v, const char* n, Color& x) { v.Floats(n, &x.r, 4); }
+  static void Visit(FieldVisitor& v, const char* n, Color& x) { v.Colour(n, x); }
 };
 template <>
 struct FieldIO<Quat> {

@@ -27,6 +27,8 @@ struct State {
   std::map<int, std::function<void(Scene&)>> loaded;
   int nextId = 1;
   int hook = 0;
+  SceneManager::FailureHandler failure;
+  std::vector<std::string> good;  // scenes that loaded well, the latest last, each once
 };
 
 State& S() {
@@ -38,6 +40,25 @@ void Activate(Load& l) {
   Scene* fresh = l.scene.release();
   Engine::ReplaceActiveScene(fresh);
   l.job->Finish(*fresh);
+  auto& s = S();
+  std::string reason = l.job->Failure();
+  if (reason.empty()) {
+    s.good.erase(std::remove(s.good.begin(), s.good.end(), l.name), s.good.end());
+    s.good.push_back(l.name);
+  } else {
+    SceneLoadFailure f{l.name, l.job->File(), reason, ""};
+    for (auto it = s.good.rbegin(); it != s.good.rend() && f.back.empty(); ++it)
+      if (*it != l.name) f.back = *it;
+    std::string lines = reason;
+    for (size_t p = 0; (p = lines.find('\n', p)) != std::string::npos; p += 3)
+      lines.replace(p, 1, "\n  ");
+    Log::Error("Scene '" + l.name + "' could not be loaded from " + f.file + "; showing " +
+               (f.back.empty() ? "an error screen with a way out"
+                               : "an error screen back to '" + f.back + "'") +
+               ":\n  " + lines);
+    if (s.failure) s.failure(*fresh, f);
+    l.op->failed = true;
+  }
   fresh->SetLoaded(true);
   l.op->progress = 1;
   l.op->isDone = true;
@@ -129,11 +150,21 @@ int SceneManager::OnSceneLoaded(std::function<void(Scene&)> fn) {
 }
 void SceneManager::RemoveOnSceneLoaded(int id) { S().loaded.erase(id); }
 
+void SceneManager::SetFailureHandler(FailureHandler handler) { S().failure = std::move(handler); }
+
+const std::string& SceneManager::LastGoodScene() {
+  static const std::string none;
+  return S().good.empty() ? none : S().good.back();
+}
+
 void SceneManager::Install() {
   auto& s = S();
   if (s.hook) return;
   s.hook = Engine::AddHook(Engine::Phase::SceneLoad, [] { StepLoads(); });
-  Engine::AddHook(Engine::Phase::Reset, [] { S().queue.clear(); });
+  Engine::AddHook(Engine::Phase::Reset, [] {
+    S().queue.clear();
+    S().good.clear();
+  });
 }
 
 }  // namespace engine

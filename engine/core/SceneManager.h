@@ -20,6 +20,18 @@ class SceneBuildJob {
   virtual float Step(Scene& target) = 0;
   // Wakes the built objects once the scene has become active.
   virtual void Finish(Scene& target) = 0;
+  // After the last Step: the scene's file and why its content could not be built (every
+  // problem, one a line), or an empty reason when it was built.
+  virtual std::string File() const { return ""; }
+  virtual std::string Failure() const { return ""; }
+};
+
+// A scene whose content could not be built (a missing or broken file).
+struct SceneLoadFailure {
+  std::string scene;   // the name asked for
+  std::string file;    // its file, for the player and the log
+  std::string reason;  // every problem, one a line
+  std::string back;    // the last scene that loaded well, other than this one; "" if none
 };
 
 struct AsyncOperation {
@@ -27,7 +39,7 @@ struct AsyncOperation {
   bool isDone = false;
   // While false, the scene waits at 0.9 (built) without replacing the current one.
   bool allowSceneActivation = true;
-  bool failed = false;
+  bool failed = false;  // not in the build list, or its content could not be built
   std::function<void()> completed;
 };
 
@@ -52,6 +64,14 @@ class SceneManager {
   // Called after each scene becomes active (e.g. to run start-up services once).
   static int OnSceneLoaded(std::function<void(Scene&)> fn);
   static void RemoveOnSceneLoaded(int id);
+
+  // A scene that fails to build still replaces the current one (the player is never left on a
+  // half-gone scene), as an empty scene named as asked; one log line names the file and the
+  // problems, and the handler fills the scene (the UI installs an error screen with a way back).
+  using FailureHandler = std::function<void(Scene& target, const SceneLoadFailure& failure)>;
+  static void SetFailureHandler(FailureHandler handler);
+  // The last scene that loaded well, or "".
+  static const std::string& LastGoodScene();
 
   // Installs the frame hook; called once by the app (and by tests after Engine::Reset).
   static void Install();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 
 namespace engine {
@@ -111,8 +112,9 @@ const char* Material::ShaderName(Shader s) {
 
 std::shared_ptr<Material> Material::Parse(const std::string& where, const std::string& text,
                                           std::string& error) {
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  std::string why;
+  if (!ParseJson(text, j, why) || !j.is_object()) {
     error = where + ": not a JSON object";
     return nullptr;
   }

@@ -12,6 +12,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -474,8 +475,9 @@ bool ReadTable(std::map<std::string, FontEntry>& out, std::string& defaultName) 
     Log::Error("fonts.json not found under " + Resources::Root());
     return false;
   }
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  std::string why;
+  if (!ParseJson(text, doc, why) || !doc.is_object()) {
     Log::Error(file + ": not a JSON object");
     return false;
   }

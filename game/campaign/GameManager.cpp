@@ -34,6 +34,7 @@
 #include "game/menu/BgManager.h"
 #include "game/menu/OpenScene.h"
 #include "game/save/SaveLoadSystem.h"
+#include "game/save/StoredKeys.h"
 #include "game/services/AdManager.h"
 #include "game/services/AudioManager.h"
 #include "game/services/StartPlugin.h"
@@ -87,6 +88,12 @@ void GameManager::Awake() {
     return;
   }
   Instance = this;
+  if (totalLevel < 1 || totalLevel > GameData::kCampaignLevels) {
+    Log::Warning("GameManager: totalLevel " + std::to_string(totalLevel) + " is not 1 to " +
+                 std::to_string(GameData::kCampaignLevels) + "; using " +
+                 std::to_string(GameData::kCampaignLevels));
+    totalLevel = GameData::kCampaignLevels;
+  }
   BecomeCurrent();
 }
 
@@ -125,12 +132,10 @@ void GameManager::Start() {
   levelData->Init();
   ApplyLevelTime();
 
-  int i = Settings::GetInt("CharacterSlelectedIndex", 0);
-  if (i < 0 || i >= static_cast<int>(character.size())) {
-    if (!character.empty())
-      Log::Warning("GameManager: no character " + std::to_string(i) + ", playing character 0");
-    i = 0;
-  }
+  // A stored character that names none is repaired once, before the HUD or the shop shows it.
+  // (Gun slots naming no gun are the slots' own check, LoadGunSlots.)
+  int i = StoredIndex("CharacterSlelectedIndex", static_cast<int>(character.size()));
+  if (i < 0 || i >= static_cast<int>(character.size())) i = 0;
   if (!character.empty() && character[static_cast<size_t>(i)].characterObject)
     character[static_cast<size_t>(i)].characterObject->SetActive(true);
   SetPlayer(i);
@@ -305,6 +310,9 @@ void GameManager::VehicleInput() {
 }
 
 std::string GameManager::ChangeFloatToTimeString(float t) {
+  // Anything past 99:59 (or not a number) would not read as a time.
+  if (!(t > 0)) t = 0;
+  if (t > kMaxShownSeconds) t = kMaxShownSeconds;
   int minutes = static_cast<int>(std::floor(t / 60.0f));
   int seconds = static_cast<int>(std::floor(t - static_cast<float>(minutes) * 60.0f));
   char buf[32];

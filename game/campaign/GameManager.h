@@ -111,7 +111,8 @@ class GameManager : public hub::ModeHub {
   engine::RoutineHandle CamShakeIE(float duration, float magnitude);
   // True when a UI element lies under the current pointer position.
   bool IsPointerOverUIObject();
-  // "{minutes}:{seconds:00}".
+  // "{minutes}:{seconds:00}", held to 0:00..99:59.
+  static constexpr float kMaxShownSeconds = 99 * 60 + 59;
   static std::string ChangeFloatToTimeString(float timeCounter);
   void SetStarValue(float time);
 

@@ -54,7 +54,10 @@ class Checker {
 
   std::vector<std::string> Run() {
     const auto& segments = level_.levelSegmentList;
-    if (level_.levelTime <= 0) Err("levelTime must be above 0");
+    if (!(level_.levelTime > 0)) Err("levelTime must be above 0");
+    if (level_.levelTime > kMaxLevelTime)
+      Err("levelTime " + std::to_string(level_.levelTime) + " is more than " +
+          std::to_string(static_cast<int>(kMaxLevelTime)) + " s");
     if (level_.playerHP <= 0) Err("playerHP must be above 0");
     if (level_.reward < 0) Err("reward must not be negative");
     int type = static_cast<int>(level_.currentLevelType);

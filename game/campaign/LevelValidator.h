@@ -8,6 +8,9 @@ namespace game {
 
 class GameLevelData;
 
+// A level's clock runs at most this long (the timer shows up to 99:59).
+constexpr float kMaxLevelTime = 3600;
+
 // A built level (its enemy templates are looked up by path).
 std::vector<std::string> ValidateLevel(const GameLevelData& level);
 // A level template by resource path ("levels/Level1"): read, built without waking, checked.

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/SceneErrorScreen.h"
 #include "game/localization/TextTranslator.h"
 
 namespace game {
@@ -104,6 +105,17 @@ void GameMultiLang::OnDestroy() {
 void GameMultiLang::LoadLanguage() {
   std::string before = AskedCode();
   currentLanguage = LoadTable(GetCurrentLanguage(engine::Settings::GetString(kLanguageKey, "")));
+  // The engine's screen for a scene that cannot be loaded speaks the player's language too
+  // (English where a table lacks its keys: that screen must always have words).
+  engine::ui::SceneErrorTexts texts;
+  auto pick = [](const char* key, std::string& text) {
+    auto it = SharedTable().find(key);
+    if (it != SharedTable().end()) text = it->second;
+  };
+  pick("scene_error_title", texts.title);
+  pick("scene_error_back", texts.back);
+  pick("scene_error_quit", texts.quit);
+  engine::ui::SceneErrorScreen::SetTexts(std::move(texts));
   // Long-lived objects (the advertiser's banner) are not rebuilt by the scene reload that
   // follows a switch: their texts follow here.
   if (!before.empty() && before != AskedCode())

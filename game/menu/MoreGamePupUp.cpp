@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -97,9 +98,9 @@ void MoreGamePupUp::Fields(engine::FieldVisitor& v) {
 bool MoreGamePupUp::ParseGameList(const std::string& text, std::vector<MoreGameData>& playstore,
                                   std::vector<MoreGameData>& myket,
                                   std::vector<MoreGameData>& bazar, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = "not a JSON object";
+  nlohmann::json doc;
+  if (!engine::ParseJson(text, doc, error) || !doc.is_object()) {
+    error = "not a JSON object" + (error.empty() ? std::string() : " (" + error + ")");
     return false;
   }
   return ParseList(doc, "playstore", playstore, error) && ParseList(doc, "myket", myket, error) &&

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
+
 namespace game {
 namespace {
 
@@ -87,12 +89,10 @@ class Reader {
 
  private:
   void Range(const std::string& path, const json& v) {
-    if (ok()) error_ = "\"" + path + "\": " + v.dump() + " is out of range";
+    if (ok()) error_ = "\"" + path + "\": " + engine::JsonSnippet(v) + " is out of range";
   }
   static std::string Describe(const json& v) {
-    std::string s = v.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return std::string(v.type_name()) + " " + s;
+    return std::string(v.type_name()) + " " + engine::JsonSnippet(v);
   }
   std::string& error_;
 };
@@ -186,10 +186,8 @@ bool ParseDataKeeper(const std::string& text, DataKeeper& out, std::string& erro
                      std::vector<std::string>* repairs) {
   error.clear();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = std::string("not valid JSON: ") + e.what();
+  if (!engine::ParseJson(text, root, error)) {
+    error = "not valid JSON: " + error;
     return false;
   }
   Reader r(error);
@@ -263,6 +261,13 @@ bool ParseDataKeeper(const std::string& text, DataKeeper& out, std::string& erro
       repairs->push_back("levelCurrentWeponIndex " + std::to_string(d.levelCurrentWeponIndex) +
                          " is not a weapon slot 0..3; reset to 0");
     d.levelCurrentWeponIndex = 0;
+  }
+  if (d.Coin < 0 || d.Coin > DataKeeper::kMaxCoin) {
+    int repaired = d.Coin < 0 ? 0 : DataKeeper::kMaxCoin;
+    if (repairs)
+      repairs->push_back("Coin " + std::to_string(d.Coin) + " is no balance; set to " +
+                         std::to_string(repaired));
+    d.Coin = repaired;
   }
   if (d.selectedLanguage != 0 && d.selectedLanguage != 1) {
     if (repairs)

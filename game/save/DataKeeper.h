@@ -14,6 +14,10 @@ struct LevelData {
 
 // Fields in this order are the keys of the stored JSON, in this order.
 struct DataKeeper {
+  // The most coins a balance holds: well inside an int, so sums, doublings and the counting
+  // on screen never overflow.
+  static constexpr int kMaxCoin = 999999999;
+
   std::vector<LevelData> levelData;
   bool isShopTutorial = false;
   bool isMusicOn = true;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 
@@ -39,9 +40,10 @@ std::shared_ptr<GameData> GameData::Load() {
 }
 
 bool GameData::FromText(const std::string& text, GameData& out, std::string& error) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
-    error = "expected {\"DataKeeper\": {...}}";
+  nlohmann::json root;
+  std::string why;
+  if (!engine::ParseJson(text, root, why) || !root.is_object()) {
+    error = why.empty() ? "expected {\"DataKeeper\": {...}}" : "not valid JSON: " + why;
     return false;
   }
   game::DataKeeper record;
@@ -69,7 +71,7 @@ void GameData::SetLevelData(int levelIndex, int starIndex, bool value) {
 
 void GameData::AddCoin(int value) {
   long long sum = static_cast<long long>(dataKeeper_.Coin) + value;
-  if (sum > INT_MAX) sum = INT_MAX;
+  if (sum > DataKeeper::kMaxCoin) sum = DataKeeper::kMaxCoin;
   if (sum < INT_MIN) sum = INT_MIN;
   dataKeeper_.Coin = static_cast<int>(sum);
 }

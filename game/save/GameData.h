@@ -28,7 +28,7 @@ class GameData {
 
   int GetCoin() const { return dataKeeper_.Coin; }
   void SetCoin(int value) { dataKeeper_.Coin = value; }
-  // Signed amount; no lower bound (callers check the balance), clamped to the int range.
+  // Signed amount; no lower bound (callers check the balance), at most DataKeeper::kMaxCoin.
   void AddCoin(int value);
 
   bool GetShopTutorial() const { return dataKeeper_.isShopTutorial; }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "game/save/StoredKeys.h"
 
 namespace game {
 namespace {
@@ -78,11 +79,34 @@ void SaveLoadSystem::Initialize() {
 }
 
 void SaveLoadSystem::LoadData() {
+  engine::SettingsValue stored;
+  int failures = engine::Settings::ReadFailures();
+  bool has = engine::Settings::GetValue(GAME_DATA_KEY, stored);
+  // A read the disk refused is tried once more before the record counts as unreadable.
+  if (!has && engine::Settings::ReadFailures() != failures) {
+    failures = engine::Settings::ReadFailures();
+    has = engine::Settings::GetValue(GAME_DATA_KEY, stored);
+  }
   std::string text;
-  if (engine::Settings::HasKey(GAME_DATA_KEY)) text = engine::Settings::GetString(GAME_DATA_KEY);
-  if (text.empty()) {
+  saveBlocked_ = false;
+  if (!has && engine::Settings::ReadFailures() != failures) {
+    // The record may well be there: a fresh one saved now would overwrite it.
     Data->SetDataKeeper(game::DataKeeper{});
+    saveBlocked_ = true;
+    engine::Log::Error(std::string("Load Data: the saved record under \"") + GAME_DATA_KEY +
+                       "\" could not be read from the store; playing on a fresh record that is "
+                       "not saved this run, so the stored one stays as it is");
+  } else if (!has || (stored.kind == engine::SettingsValue::Kind::Text && stored.bytes.empty())) {
+    Data->SetDataKeeper(game::DataKeeper{});
+  } else if (stored.kind != engine::SettingsValue::Kind::Text) {
+    // Not something the game writes; it is kept, never overwritten unseen.
+    Data->SetDataKeeper(game::DataKeeper{});
+    std::string kept = KeepAside(stored);
+    engine::Log::Error(std::string("Load Data: the saved record under \"") + GAME_DATA_KEY +
+                       "\" is unreadable (stored as " + stored.Describe() +
+                       ", not as text); kept it under \"" + kept + "\" and started a fresh record");
   } else {
+    text = stored.bytes;
     game::DataKeeper record;
     std::string error;
     std::vector<std::string> repairs;
@@ -91,20 +115,57 @@ void SaveLoadSystem::LoadData() {
       for (const std::string& r : repairs) engine::Log::Warning("Load Data: repaired " + r);
     } else {
       Data->SetDataKeeper(game::DataKeeper{});
-      engine::Settings::SetString(CORRUPT_KEY, text);
+      std::string kept = KeepAside(stored);
       engine::Log::Error(std::string("Load Data: the saved record under \"") + GAME_DATA_KEY +
-                         "\" is unreadable (" + error + "); kept it under \"" + CORRUPT_KEY +
+                         "\" is unreadable (" + error + "); kept it under \"" + kept +
                          "\" and started a fresh record");
     }
   }
   loaded_ = true;
   engine::Log::Debug("Load Data: \n" + text);
+  RepairStoredProgress();
+}
+
+std::string SaveLoadSystem::CorruptKey(int slot) {
+  return slot == 1 ? std::string(CORRUPT_KEY)
+                   : std::string(CORRUPT_KEY) + "." + std::to_string(slot);
+}
+
+std::string SaveLoadSystem::KeepAside(const engine::SettingsValue& value) {
+  using engine::Settings;
+  // The same bad record seen again (a run that ended before its first save) is kept once.
+  int free = 0;
+  for (int slot = 1; slot <= kCorruptKept; ++slot) {
+    engine::SettingsValue v;
+    if (!Settings::GetValue(CorruptKey(slot), v)) {
+      if (!free) free = slot;
+    } else if (v == value) {
+      return CorruptKey(slot);
+    }
+  }
+  if (free) {
+    Settings::SetValue(CorruptKey(free), value);
+    return CorruptKey(free);
+  }
+  // All taken: the oldest goes, the others move down, the newest is last.
+  for (int slot = 1; slot < kCorruptKept; ++slot) {
+    engine::SettingsValue next;
+    if (Settings::GetValue(CorruptKey(slot + 1), next)) Settings::SetValue(CorruptKey(slot), next);
+  }
+  Settings::SetValue(CorruptKey(kCorruptKept), value);
+  return CorruptKey(kCorruptKept);
 }
 
 void SaveLoadSystem::SaveData() {
   // Saving the placeholder record would overwrite the player's stored progress.
   if (!loaded_) {
     engine::Log::Warning("Save Data skipped: the saved record has not been loaded yet");
+    return;
+  }
+  if (saveBlocked_) {
+    if (!blockedReported_)
+      engine::Log::Warning("Save Data skipped: the stored record could not be read this run");
+    blockedReported_ = true;
     return;
   }
   engine::Settings::SetString(GAME_DATA_KEY, SerializeDataKeeper(Data->DataKeeper()));
@@ -114,8 +175,9 @@ void SaveLoadSystem::SaveData() {
 void SaveLoadSystem::ResetData() { Data->SetDataKeeper(game::DataKeeper{}); }
 
 std::string SaveLoadSystem::KeepRecordAside() {
-  engine::Settings::SetString(CORRUPT_KEY, engine::Settings::GetString(GAME_DATA_KEY));
-  return CORRUPT_KEY;
+  engine::SettingsValue stored;
+  if (!engine::Settings::GetValue(GAME_DATA_KEY, stored)) stored = engine::SettingsValue::Text("");
+  return KeepAside(stored);
 }
 
 void SaveLoadSystem::OnApplicationFocus(bool focus) {

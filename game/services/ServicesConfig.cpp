@@ -8,6 +8,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "engine/content/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
 #include "game/services/ServicesConfigSections.h"
@@ -112,9 +113,9 @@ std::string ServicesConfig::FilePath() {
 
 bool ServicesConfig::FromText(const std::string& text, ServicesConfig& out, std::string& error) {
   using nlohmann::json;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+  json j;
+  if (!engine::ParseJson(text, j, error) || !j.is_object()) {
+    error = error.empty() ? "not a JSON object" : "not valid JSON (" + error + ")";
     return false;
   }
   ServicesConfig c = out;
@@ -262,15 +263,22 @@ ServicesConfig ServicesConfig::Load() {
     engine::Log::Warning("Packaged services config " + packaged + " is malformed (" +
                          packagedError + ")");
   std::string path = FilePath();
-  if (!path.empty() && std::filesystem::exists(path)) {
+  std::error_code ec;
+  // An unreadable folder on the way is no configuration, not a reason to stop.
+  auto status = path.empty() ? std::filesystem::file_status{} : std::filesystem::status(path, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+    engine::Log::Warning("Services config " + path + " cannot be reached (" + ec.message() +
+                         "); using defaults");
+    // Its one line is said: the ad manager need not say "no config" as well.
+    c.build.fileState = StoreBuildConfig::FileState::unusable;
+  } else if (std::filesystem::exists(status)) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
-    ss << in.rdbuf();
+    if (in) ss << in.rdbuf();
     std::string error;
     c.build.fileState = StoreBuildConfig::FileState::unusable;
     // A folder where the file belongs opens but reads as nothing: not malformed, unreadable.
-    std::error_code ec;
-    if ((!in.good() && !in.eof()) || !std::filesystem::is_regular_file(path, ec))
+    if (!in || (!in.good() && !in.eof()) || !std::filesystem::is_regular_file(status))
       engine::Log::Warning("Services config " + path + " cannot be read; using defaults");
     else if (!FromText(ss.str(), c, error))
       engine::Log::Warning("Services config " + path + " is malformed (" + error +

@@ -8,47 +8,21 @@ game over by itself starts the next one afresh.
 usage: hunter_crash_safety.py IRONPOST [--kills N] [--min-kills N] [--budget SECONDS] [--seed N]
 The run stops at N kills or when the budget is spent, and fails with fewer than --min-kills.
 """
-import argparse
-import json
 import os
 import random
 import re
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
-
-def read_store(path):
-    """(integrity, record) of the store as the next run will find it."""
-    db = sqlite3.connect(path, timeout=5)
-    try:
-        integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
-        rows = dict(db.execute("SELECT key, value FROM settings").fetchall())
-    finally:
-        db.close()
-    text = rows.get("GameData")
-    if text is None:
-        return integrity, None
-    if not isinstance(text, str):
-        raise AssertionError("GameData is stored as %s, not text" % type(text).__name__)
-    record = json.loads(text)
-    if not isinstance(record, dict):
-        raise AssertionError("GameData is not a JSON object")
-    return integrity, record
+import killed_store
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("bin")
-    ap.add_argument("--kills", type=int, default=60)
-    ap.add_argument("--min-kills", type=int, default=20)
-    ap.add_argument("--budget", type=float, default=120.0)
-    ap.add_argument("--seed", type=int, default=1)
-    args = ap.parse_args()
+    args = killed_store.parse_args(kills=60, min_kills=20, budget=120.0)
     rng = random.Random(args.seed)
 
     work = tempfile.mkdtemp(prefix="ironpost-hunter-crash-")
@@ -94,7 +68,7 @@ def main():
             over += game_over
             if not os.path.exists(store):
                 continue
-            integrity, record = read_store(store)
+            integrity, _, record = killed_store.read_store(store)
             if integrity != "ok":
                 raise AssertionError("kill %d: integrity check says %s" % (kills, integrity))
             if record is None:

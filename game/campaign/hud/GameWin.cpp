@@ -25,8 +25,26 @@ void GameWin::OnEnable() {
   setUp_ = true;
   PlayHudSound(&AudioManager::vitory);
   StartCoroutine(CoinBurst());
-  StartCoroutine(CountStars(GameManager::Instance ? GameManager::Instance->totalStarGet : 0));
+  int n = GameManager::Instance ? GameManager::Instance->totalStarGet : 0;
+  RecordStars(n);
+  StartCoroutine(CountStars(n));
   if (UIManager::Instance && UIManager::Instance->aim) UIManager::Instance->aim->SetActive(false);
+}
+
+// The level is unlocked right after this screen shows: its stars are saved first, so a run
+// that ends on this screen never leaves an unlocked level without them. What each star pays
+// still follows what the record held before.
+void GameWin::RecordStars(int n) {
+  GameManager* gm = GameManager::Instance.get();
+  int levelIndex = gm ? gm->currentLevel - 1 : 0;
+  GameData& data = *SaveLoadSystem::Instance()->Data;
+  auto& levels = data.GetLevelData();
+  earnedBefore_.clear();
+  if (levelIndex >= 0 && levelIndex < static_cast<int>(levels.size()))
+    earnedBefore_ = levels[static_cast<size_t>(levelIndex)].levelStarts;
+  for (int i = 0; i < n && i < static_cast<int>(earnedBefore_.size()); ++i)
+    data.SetLevelData(levelIndex, i, true);
+  if (n > 0) SaveLoadSystem::Instance()->SaveData();
 }
 
 engine::Routine GameWin::CoinBurst() {
@@ -70,10 +88,7 @@ void GameWin::PayStar(int i) {
   int levelIndex = gm ? gm->currentLevel - 1 : 0;
   int reward = gm && gm->levelData ? gm->levelData->reward : 0;
   GameData& data = *SaveLoadSystem::Instance()->Data;
-  auto& levels = data.GetLevelData();
-  bool earned = levelIndex >= 0 && levelIndex < static_cast<int>(levels.size()) &&
-                i < static_cast<int>(levels[static_cast<size_t>(levelIndex)].levelStarts.size()) &&
-                levels[static_cast<size_t>(levelIndex)].levelStarts[static_cast<size_t>(i)];
+  bool earned = i < static_cast<int>(earnedBefore_.size()) && earnedBefore_[static_cast<size_t>(i)];
   currentReward += StarPayment(earned, reward);
   ShowReward();
   data.SetLevelData(levelIndex, i, true);
@@ -92,6 +107,8 @@ engine::Routine GameWin::SetReward() {
     ui->StartCoroutine(ui->GenerateCoinEffect());
     ui->UpdateCoin(currentReward);
   }
+  // Paid coins are saved at once, not at the next level's start.
+  SaveLoadSystem::Instance()->SaveData();
   co_await engine::WaitSeconds{kReloadDelaySeconds};
   if (UIManager::Instance) UIManager::Instance->NextLevel();
 }

@@ -44,6 +44,8 @@ class GameWin : public engine::Component {
   engine::Routine CountStars(int n);
   void PayStar(int i);
   void ShowReward();
+  void RecordStars(int n);
+  std::vector<bool> earnedBefore_;  // this level's stars as the record held them before the win
   bool setUp_ = false;
   bool rewardStarted_ = false;
 };

@@ -19,64 +19,20 @@
 #include "engine/content/Settings.h"
 #include "engine/content/SettingsSqlite.h"
 #include "engine/core/Log.h"
+#include "tests/support/StoreFiles.h"
 
 extern char** environ;
 
 using engine::Settings;
 namespace fs = std::filesystem;
+using testing_support::MakeTempDir;
+using testing_support::Raw;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 namespace {
 
 const std::string kFarsi = "\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 \xd8\xaf\xd9\x86\xdb\x8c\xd8\xa7";
-
-std::string MakeTempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "ironpost-settings-XXXXXX").string();
-  char* made = mkdtemp(tmpl.data());
-  return made ? std::string(made) : std::string();
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
-
-// A raw connection beside the store, to see what really is on disk.
-class Raw {
- public:
-  explicit Raw(const std::string& uri) {
-    sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI,
-                    nullptr);
-  }
-  ~Raw() { sqlite3_close_v2(db_); }
-  bool Exec(const std::string& sql) {
-    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  // First column of the first row as text; "<error>" if the query fails, "<none>" if no row.
-  std::string One(const std::string& sql, const std::string& bind = "") {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return "<error>";
-    if (!bind.empty()) sqlite3_bind_text(s, 1, bind.c_str(), -1, SQLITE_TRANSIENT);
-    std::string out = "<none>";
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) {
-      const unsigned char* t = sqlite3_column_text(s, 0);
-      out = t ? reinterpret_cast<const char*>(t) : "<null>";
-    } else if (rc != SQLITE_DONE) {
-      out = "<error>";
-    }
-    sqlite3_finalize(s);
-    return out;
-  }
-  sqlite3* db() { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // --- the child half of the restart test: this process does only that and exits ---
 
@@ -557,9 +513,11 @@ TEST_F(SettingsTest, AnUnwritableDirectoryFallsBackWithoutTouchingTheFile) {
 
   int rc = WithoutWriteAccess(dir, [&] {
     engine::LogCapture childLog;
-    if (Settings::OpenFile(dir)) return 1;  // must report that nothing is on disk
+    if (Settings::OpenFile(dir)) return 1;  // must report that nothing is written to disk
     if (childLog.Lines().size() != 1) return 2;
     if (childLog.Lines()[0].find("kept in memory") == std::string::npos) return 3;
+    // What the player had is read, not replaced by a fresh store.
+    if (Settings::GetInt("coins") != 50) return 5;
     Settings::SetInt("coins", 7);
     if (Settings::GetInt("coins") != 7) return 4;
     Settings::UseMemory();

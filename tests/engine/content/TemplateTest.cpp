@@ -193,13 +193,76 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"list where number", R"({"objects": [{"id": 1, "name": "Crate",
           "components": [{"type": "Spawner", "fields": {"numbers": 4}}]}]})",
                   "'numbers': expected an array"},
-        ErrorCase{"not json", R"({"objects": [ {"id": 1, "name": "Crate",)", "not valid JSON"}),
+        ErrorCase{"not json", R"({"objects": [ {"id": 1, "name": "Crate",)", "not valid JSON"},
+        // Numbers past what the fields can hold take the same path as any bad value.
+        ErrorCase{"number beyond a double", R"({"objects": [{"id": 1, "name": "Crate",
+          "components": [{"type": "Spawner", "fields": {"rate": 1e999}}]}]})",
+                  "number overflow parsing '1e999'"},
+        ErrorCase{"number beyond a float", R"({"objects": [{"id": 1, "name": "Crate",
+          "components": [{"type": "Spawner", "fields": {"rate": 1e39}}]}]})",
+                  "'rate': number 1e+39 is out of range"},
+        ErrorCase{"unsigned beyond an integer", R"({"objects": [{"id": 1, "name": "Crate",
+          "components": [{"type": "Spawner", "fields": {"count": 18446744073709551615}}]}]})",
+                  "'count': integer 18446744073709551615 is out of range"},
+        ErrorCase{"whole float beyond an integer", R"({"objects": [{"id": 1, "name": "Crate",
+          "components": [{"type": "Spawner", "fields": {"count": 1e300}}]}]})",
+                  "'count': integer 1e+300 is out of range"},
+        ErrorCase{"vector element beyond a float", R"({"objects": [{"id": 1, "name": "Crate",
+          "transform": {"position": [0, 1e39, 0]}}]})",
+                  "'position': expected a 3D vector [x, y, z], found array"},
+        // The message names what the field is, not what a string might have meant.
+        ErrorCase{"text for a vector", R"({"objects": [{"id": 1, "name": "Crate",
+          "transform": {"position": "abc"}}]})",
+                  "'position': expected a 3D vector [x, y, z], found string \"abc\""},
+        ErrorCase{"colour-like text for a vector", R"({"objects": [{"id": 1, "name": "Crate",
+          "transform": {"scale": "#FF0000"}}]})",
+                  "'scale': expected a 3D vector [x, y, z], found string"},
+        ErrorCase{"number for a colour", R"({"objects": [{"id": 1, "name": "Crate",
+          "components": [{"type": "Spawner", "fields": {"tint": 5}}]}]})",
+                  "'tint': expected a colour"},
+        ErrorCase{"bad hex colour", R"({"objects": [{"id": 1, "name": "Crate",
+          "components": [{"type": "Spawner", "fields": {"tint": "#-12345"}}]}]})",
+                  "'tint': expected a colour"},
+        ErrorCase{"text for a rotation", R"({"objects": [{"id": 1, "name": "Crate",
+          "transform": {"rotation": "up"}}]})",
+                  "'rotation': expected Euler degrees [x, y, z], found string"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) {
       std::string n = info.param.name;
       for (char& c : n)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return n;
     });
+
+// Nesting far past any content: refused while parsing, before anything copies, walks or prints
+// the tree (each of which would recurse once per level).
+TEST_F(TemplateTest, DeeplyNestedDocumentIsRefused) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* where;
+    std::string doc;
+  };
+  const Case cases[] = {
+      {"a field", R"({"objects": [{"id": 1, "name": "Crate", "components": [{"type": "Spawner",)"
+                  R"( "fields": {"numbers": )" +
+                      deep + "}}]}]}"},
+      {"an override", R"({"objects": [{"id": 1, "name": "Crate", "template": "prefabs/Plain",)"
+                      R"( "overrides": [{"type": "Health", "fields": )" +
+                          deep + "}]}]}"},
+      {"the top", deep},
+  };
+  Write("prefabs/Plain.json", R"({"objects": [{"id": 1, "components": [{"type": "Health"}]}]})");
+  for (const Case& c : cases) {
+    log.Clear();
+    Write("prefabs/Bad.json", c.doc);
+    EXPECT_EQ(Instantiate(Prefab("prefabs/Bad")), nullptr) << c.where;
+    EXPECT_TRUE(log.Contains("prefabs/Bad: not valid JSON: nested deeper than 64 levels"))
+        << c.where;
+  }
+  // Content nested as deep as the limit still loads.
+  std::string ok = std::string(60, '[') + std::string(60, ']');
+  Write("prefabs/Deep.json", R"({"objects": [{"id": 1, "name": "Deep", "comment": )" + ok + "}]}");
+  EXPECT_NE(Instantiate(Prefab("prefabs/Deep")), nullptr);
+}
 
 TEST_F(TemplateTest, SelfIncludingTemplateStopsWithError) {
   Write("prefabs/Loop.json", R"({"objects": [{"id": 1, "template": "prefabs/Loop"}]})");

@@ -153,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "delayGenerate must not be negative"},
         BrokenCase{"NoTimeLimit", kRun, [](json& d) { Fields(d, "Level")["levelTime"] = 0; },
                    "levelTime must be above 0"},
+        // Numbers a level cannot mean take the refusal path, never the screen.
+        BrokenCase{"TimeBeyondAFloat", kRun,
+                   [](json& d) { Fields(d, "Level")["levelTime"] = 1e39; },
+                   "'levelTime': number 1e+39 is out of range"},
+        BrokenCase{"TimeOfDays", kRun, [](json& d) { Fields(d, "Level")["levelTime"] = 1e30; },
+                   "is more than 3600 s"},
         BrokenCase{"UnknownField", kRun, [](json& d) { Fields(d, "S0W0")["delayGenerated"] = 1; },
                    "delayGenerated"},
         BrokenCase{"DanglingReference", kRun,
@@ -172,6 +178,16 @@ TEST_F(ValidatorTest, UnreadableFilesAreReportedNotFatal) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file) << "{\"objects\": [";
   EXPECT_NE(Joined(game::ValidateLevelFile("levels/Bad")).find("not valid JSON"),
+            std::string::npos);
+}
+
+TEST_F(ValidatorTest, DeeplyNestedFieldIsReportedNotFatal) {
+  auto file = dir / "levels" / "Deep.json";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << R"({"objects": [{"id": 1, "name": "Level", "components": [)"
+                      << R"({"type": "GameLevelData", "fields": {"levelTime": )"
+                      << std::string(100000, '[') << std::string(100000, ']') << "}}]}]}";
+  EXPECT_NE(Joined(game::ValidateLevelFile("levels/Deep")).find("nested deeper than 64 levels"),
             std::string::npos);
 }
 

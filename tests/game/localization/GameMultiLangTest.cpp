@@ -1,10 +1,16 @@
 // The language in force by store and stored choice, the table of its texts, the font per
 // language, and the shaping of Farsi written in logical order.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/content/Settings.h"
 #include "engine/core/Object.h"
+#include "engine/ui/SceneErrorScreen.h"
 #include "game/GameTypes.h"
 #include "game/localization/FarsiText.h"
 #include "game/localization/GameMultiLang.h"
+#include "game/localization/LanguageTable.h"
 #include "tests/game/localization/LanguageFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -90,6 +96,35 @@ TEST_F(LanguageFilesTest, TextsOfTheCurrentLanguageAndAChangeOfLanguage) {
   // The table is rebuilt, not added to.
   EXPECT_EQ(l->GetTraduction("enOnly"), std::nullopt);
   EXPECT_EQ(GameMultiLang::Table().size(), 1u);
+}
+
+// The screen of a scene that cannot be loaded is the engine's; its words come from the table.
+TEST_F(LanguageFilesTest, TheSceneErrorScreenSpeaksTheLanguageInForce) {
+  Tables("scene_error_title=LOST\nscene_error_back=BACK\nscene_error_quit=QUIT\n",
+         "scene_error_title=GOM\nscene_error_back=BARGASHT\n");
+  GameMultiLang* l = Service();
+  const engine::ui::SceneErrorTexts& t = engine::ui::SceneErrorScreen::Texts();
+  EXPECT_EQ(t.title, "LOST");
+  EXPECT_EQ(t.back, "BACK");
+  EXPECT_EQ(t.quit, "QUIT");
+  // A key the table lacks keeps the built-in English word: the button is never blank.
+  l->ChangeLanguage("Fa");
+  EXPECT_EQ(t.title, "GOM");
+  EXPECT_EQ(t.back, "BARGASHT");
+  EXPECT_EQ(t.quit, engine::ui::SceneErrorTexts{}.quit);
+  engine::ui::SceneErrorScreen::SetTexts({});
+}
+
+TEST(ShippedTablesTest, NameTheSceneErrorScreensWords) {
+  for (const char* code : {"En", "Fa"}) {
+    std::ifstream in(std::filesystem::path(testing_support::AssetsDir()) / "Languages" / code,
+                     std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    game::LanguageTable table;
+    game::ParseLanguageTable(text, code, table);
+    for (const char* key : {"scene_error_title", "scene_error_back", "scene_error_quit"})
+      EXPECT_FALSE(table[key].empty()) << code << " lacks " << key;
+  }
 }
 
 TEST_F(LanguageFilesTest, AnUnknownKeyLogsAndGivesNothing) {

@@ -83,9 +83,12 @@ TEST(GameDataTest, CoinsAddSignedAmountsWithoutWrapping) {
   GameData g;
   g.AddCoin(-80);
   EXPECT_EQ(g.GetCoin(), -30);
-  g.SetCoin(2147483000);
+  // The balance stops at its cap, far from where an int would wrap.
+  g.SetCoin(game::DataKeeper::kMaxCoin - 600);
   g.AddCoin(1000);
-  EXPECT_EQ(g.GetCoin(), 2147483647);
+  EXPECT_EQ(g.GetCoin(), game::DataKeeper::kMaxCoin);
+  g.AddCoin(2147483647);
+  EXPECT_EQ(g.GetCoin(), game::DataKeeper::kMaxCoin);
 }
 
 class GameDataLogTest : public testing_support::EngineTest {};

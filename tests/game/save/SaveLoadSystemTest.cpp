@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/save/GameData.h"
 #include "game/save/SaveLoadSystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/StoreFiles.h"
 
 using engine::Settings;
 using game::DataKeeper;
@@ -209,7 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"FractionForAnInteger", R"({"<Coin>k__BackingField":1.5})", true, 50, true, 0},
         LoadCase{"FloatOutOfRange", R"({"helth":1e39,"<Coin>k__BackingField":5})", true, 50, true,
                  0},
-        LoadCase{"HostageIndexNotANumber", R"({"hostageSpawnIndex":[1,"2"]})", true, 50, true, 0}),
+        LoadCase{"HostageIndexNotANumber", R"({"hostageSpawnIndex":[1,"2"]})", true, 50, true, 0},
+        // Beyond what any number type holds: not valid JSON to the parser, never an abort.
+        LoadCase{"NumberBeyondADouble", R"({"<Coin>k__BackingField":1e999,"isMusicOn":false})",
+                 true, 50, true, 0},
+        LoadCase{"FloatBeyondADouble", R"({"helth":-1e400})", true, 50, true, 0},
+        // A balance no play can reach is repaired, the rest of the record kept.
+        LoadCase{"NegativeCoinsRepaired", R"({"<Coin>k__BackingField":-100,"isMusicOn":false})",
+                 false, 0, false, 0},
+        LoadCase{"CoinsAtTheIntLimitRepaired", R"({"<Coin>k__BackingField":2147483647})", false,
+                 999999999, true, 0}),
     [](const testing::TestParamInfo<LoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SaveTest, CorruptTextIsKeptAfterTheFreshRecordIsSaved) {
@@ -222,6 +233,85 @@ TEST_F(SaveTest, CorruptTextIsKeptAfterTheFreshRecordIsSaved) {
   std::string error;
   ASSERT_TRUE(game::ParseDataKeeper(Stored(), stored, error)) << error;
   EXPECT_EQ(stored.Coin, 55);
+}
+
+// Nesting that would overflow the stack in any recursive walk, copy or print of the tree.
+TEST_F(SaveTest, DeeplyNestedRecordIsKeptAsideNotACrash) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& text : {R"({"hostageSpawnIndex":)" + deep + "}",
+                                  R"({"<Coin>k__BackingField":)" + deep + "}", deep}) {
+    engine::Engine::Reset();
+    Settings::DeleteAll();
+    log.Clear();
+    Settings::SetString("GameData", text);
+    SaveLoadSystem* s = Start();
+    EXPECT_EQ(s->Data->DataKeeper(), DataKeeper{});
+    EXPECT_EQ(log.Count("nested deeper than 64 levels"), 1);
+    EXPECT_EQ(Settings::GetString("GameData.corrupt"), text);
+  }
+}
+
+// What the game never writes under "GameData" is still the player's: kept, logged, not
+// overwritten unseen. Put there with SQL, as another program or an old build could.
+TEST_F(SaveTest, ARecordOfTheWrongStorageTypeIsKeptAside) {
+  struct Case {
+    const char* sql;
+    const char* kind;
+  };
+  const Case cases[] = {{"x'7b2201'", "BLOB of 3 bytes"},
+                        {"640", "integer 640"},
+                        {"1.5", "real number"},
+                        {"NULL", "NULL"}};
+  for (const Case& c : cases) {
+    std::string dir = testing_support::MakeTempDir("ironpost-save");
+    ASSERT_TRUE(Settings::OpenFile(dir));
+    std::string file = Settings::FilePath();
+    {
+      testing_support::Raw raw(file);
+      ASSERT_TRUE(raw.Exec(std::string("INSERT INTO settings VALUES('GameData', ") + c.sql + ")"));
+    }
+    engine::Engine::Reset();
+    log.Clear();
+    SaveLoadSystem* s = Start();
+    EXPECT_EQ(s->Data->DataKeeper(), DataKeeper{}) << c.kind;
+    EXPECT_EQ(log.Count("is unreadable (stored as"), 1) << c.kind;
+    EXPECT_EQ(log.Count(c.kind), 1) << c.kind;
+    EXPECT_EQ(log.Count("GameData.corrupt"), 1) << c.kind;
+    s->SaveData();
+    {
+      testing_support::Raw raw(file);
+      EXPECT_EQ(raw.One("SELECT quote(value) FROM settings WHERE key='GameData.corrupt'"),
+                std::string(c.sql) == "x'7b2201'" ? "X'7B2201'" : c.sql)
+          << c.kind;
+      EXPECT_EQ(raw.One("SELECT typeof(value) FROM settings WHERE key='GameData'"), "text");
+    }
+    Settings::UseMemory();
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// Runs that each find a different bad record keep them all (up to the bound), newest last.
+TEST_F(SaveTest, EachUnreadableRecordIsKeptNewestLast) {
+  auto run = [&](const std::string& text) {
+    engine::Engine::Reset();
+    Settings::SetString("GameData", text);
+    Start();
+  };
+  for (int i = 1; i <= 3; ++i) run("{broken " + std::to_string(i));
+  EXPECT_EQ(Settings::GetString("GameData.corrupt"), "{broken 1");
+  EXPECT_EQ(Settings::GetString("GameData.corrupt.2"), "{broken 2");
+  EXPECT_EQ(Settings::GetString("GameData.corrupt.3"), "{broken 3");
+  // A run that ended before its first save finds the same text again: kept once.
+  run("{broken 3");
+  EXPECT_FALSE(Settings::HasKey("GameData.corrupt.4"));
+  EXPECT_EQ(log.Count("kept it under \"GameData.corrupt.3\""), 2);
+  // Past the bound the oldest goes.
+  for (int i = 4; i <= 10; ++i) run("{broken " + std::to_string(i));
+  for (int slot = 1; slot <= SaveLoadSystem::kCorruptKept; ++slot)
+    EXPECT_EQ(Settings::GetString(SaveLoadSystem::CorruptKey(slot)),
+              "{broken " + std::to_string(slot + 2))
+        << slot;
+  EXPECT_FALSE(Settings::HasKey("GameData.corrupt.9"));
 }
 
 TEST_F(SaveTest, OutOfDomainValuesAreRepaired) {
@@ -328,5 +418,41 @@ TEST_F(SaveTest, ResetDataIsNotSavedUntilTheNextSave) {
   s->SaveData();
   EXPECT_EQ(Stored(), FreshRecordJson(0));
 }
+
+struct ProgressCase {
+  const char* name;
+  int last, current;  // kAbsent: no key
+  int wantLast, wantCurrent;
+  int warnings;
+};
+constexpr int kAbsent = -999999;
+
+class StoredProgressTest : public SaveTest, public testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(StoredProgressTest, IsRepairedAtLoadWithOneWarningEach) {
+  const ProgressCase& c = GetParam();
+  if (c.last != kAbsent) Settings::SetInt("LastLevel", c.last);
+  if (c.current != kAbsent) Settings::SetInt("CurrentLevel", c.current);
+  Start();
+  auto stored = [](const char* key) {
+    return Settings::HasKey(key) ? Settings::GetInt(key) : kAbsent;
+  };
+  EXPECT_EQ(stored("LastLevel"), c.wantLast);
+  EXPECT_EQ(stored("CurrentLevel"), c.wantCurrent);
+  EXPECT_EQ(log.Count("is no campaign level"), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StoredProgressTest,
+    testing::Values(ProgressCase{"FreshInstall", kAbsent, kAbsent, kAbsent, kAbsent, 0},
+                    ProgressCase{"Playing", 8, 5, 8, 5, 0},
+                    ProgressCase{"AllWon", 31, 31, 31, 31, 0},
+                    ProgressCase{"NegativeLastLevel", -5, 1, 1, 1, 1},
+                    ProgressCase{"ZeroLastLevel", 0, kAbsent, 1, kAbsent, 1},
+                    ProgressCase{"HugeLastLevel", 2147483647, 3, 31, 3, 1},
+                    ProgressCase{"HugeCurrentLevel", 8, 1000000000, 8, 8, 1},
+                    ProgressCase{"NegativeCurrentLevelNoProgress", kAbsent, -3, kAbsent, 1, 1},
+                    ProgressCase{"BothBroken", -5, 1000000000, 1, 1, 2}),
+    [](const testing::TestParamInfo<ProgressCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

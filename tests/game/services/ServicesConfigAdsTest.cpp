@@ -2,10 +2,16 @@
 // command line; the ad networks' identifiers checked for their form (a wrong one turns that
 // network off with one line naming the field); a missing, unreadable or malformed file turns
 // every network off with one line; identifiers never reach a log line or the report.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "game/services/ServicesReport.h"
 #include "game/services/StoreBuildConfig.h"
 #include "tests/game/services/AdsFixture.h"
@@ -195,6 +201,45 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadFileTest,
                                          FileFault::malformedJson, FileFault::wrongStore,
                                          FileFault::wrongType),
                          [](const auto& info) { return FaultName(info.param); });
+
+// HOME on a folder this user cannot enter (another user's, a broken mount): no configuration,
+// one line, and the game starts. Run as an unprivileged user, since root enters anything; no
+// fixture, so the child forks from a process with no thread of ours.
+TEST(ServicesConfigFileTest, AnUnreadableConfigFolderIsNoConfig) {
+  auto home =
+      std::filesystem::temp_directory_path() / ("ironpost-home-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home / ".config" / "ironpost");
+  {
+    std::ofstream(home / ".config" / "ironpost" / "services.json")
+        << R"({"ads": {"rewarded": {"fill": false}}})";
+  }
+  std::filesystem::permissions(home, std::filesystem::perms::owner_all);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    try {
+      engine::LogCapture childLog;
+      unsetenv("XDG_CONFIG_HOME");
+      setenv("HOME", home.c_str(), 1);
+      ServicesConfig c = ServicesConfig::Load();
+      if (!c.rewarded.fill) _exit(1);
+      if (childLog.Lines().size() != 1 || !childLog.Contains("cannot be reached")) _exit(2);
+      // Its line is said: the ad manager adds no "no config" line of its own.
+      if (c.build.fileState != StoreBuildConfig::FileState::unusable) _exit(5);
+      // Resources under such a folder are simply not found.
+      engine::Resources::SetRoot((home / "assets").string());
+      if (!engine::Resources::FindFile("scenes/Loading", {".json"}).empty()) _exit(3);
+    } catch (...) {
+      _exit(4);  // what the game would have died of
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::filesystem::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died (signal " << WTERMSIG(status) << ")";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST_F(AdsTest, TheStoreComesFromTheFileThenTheEnvironmentThenTheCommandLine) {
   services->Write(Config("myket"));

@@ -240,6 +240,15 @@ TEST_F(SurvivalTest, ALateReviveRewardDoesNotHealALiveRun) {
   EXPECT_TRUE(log.Contains("no lost run to revive"));
 }
 
+// The corrupt slot that holds a kept record, or "" when none does.
+std::string SlotHolding(const std::string& value) {
+  for (int slot = 1; slot <= game::SaveLoadSystem::kCorruptKept; ++slot) {
+    std::string key = game::SaveLoadSystem::CorruptKey(slot);
+    if (engine::Settings::HasKey(key) && engine::Settings::GetString(key) == value) return key;
+  }
+  return "";
+}
+
 TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
@@ -268,6 +277,7 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
        "zombie count"},
       {"damage past the pool", [](game::GameData& g) { g.SetHealth(25); }, "damage"},
   };
+  std::vector<std::string> refused;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SeenGuide();
@@ -287,6 +297,7 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
     c.spoil(g);
     game::SaveLoadSystem::Instance()->SaveData();
     std::string bad = Stored();
+    refused.push_back(bad);
     log.Clear();
     LoadScene();
     EXPECT_TRUE(Shown(ui().startPanel));
@@ -294,7 +305,10 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
     EXPECT_TRUE(gm().refusedSavedRun());
     EXPECT_EQ(log.Count("cannot be played"), 1);
     EXPECT_TRUE(log.Contains(c.says)) << "no log line naming " << c.says;
-    EXPECT_EQ(engine::Settings::GetString(game::SaveLoadSystem::CORRUPT_KEY), bad);
+    // Each refused record keeps its own slot, named in the log line.
+    std::string kept = SlotHolding(bad);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(log.Contains("under \"" + kept + "\"")) << kept;
     // The rest of the record stays; the run is gone from what is stored too.
     EXPECT_EQ(Record().GetCoin(), 777);
     nlohmann::json stored = nlohmann::json::parse(Stored());
@@ -303,6 +317,13 @@ TEST_F(SurvivalTest, ASavedRunThatCannotBePlayedStartsANewRunAndIsKeptAside) {
     StartNewGame();
     EXPECT_EQ(gm().hostagePoint.size(), 1u);
   }
+  // More refused runs than slots: the same bound as unreadable records, the oldest gone and
+  // the newest in the last slot.
+  const int kept = game::SaveLoadSystem::kCorruptKept;
+  ASSERT_GT(static_cast<int>(refused.size()), kept);
+  EXPECT_EQ(SlotHolding(refused.back()), game::SaveLoadSystem::CorruptKey(kept));
+  EXPECT_EQ(SlotHolding(refused.front()), "");
+  EXPECT_FALSE(engine::Settings::HasKey(game::SaveLoadSystem::CorruptKey(kept + 1)));
 }
 
 TEST_F(SurvivalTest, AStoredRecordThatDoesNotReadStartsAfreshAndIsKeptAside) {
@@ -314,7 +335,7 @@ TEST_F(SurvivalTest, AStoredRecordThatDoesNotReadStartsAfreshAndIsKeptAside) {
     game::SaveLoadSystem::Instance()->LoadData();
     LoadScene();
     EXPECT_TRUE(Shown(ui().guidPanel));
-    EXPECT_EQ(engine::Settings::GetString(game::SaveLoadSystem::CORRUPT_KEY), text);
+    EXPECT_FALSE(SlotHolding(text).empty());
     ui().OnGuidPanel();
     EXPECT_EQ(gm().hostagePoint.size(), 1u);
     EXPECT_EQ(gm().totalKill, 0);

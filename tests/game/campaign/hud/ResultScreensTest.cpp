@@ -1,9 +1,11 @@
 // The win screen's star count and payments, its double-or-continue choice and the reload, and
 // the lose screen's one revive per level, played through the shipped scene with the local
 // rewarded-video network.
+#include "engine/content/Settings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/GameLevelData.h"
+#include "game/save/DataKeeper.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/ads/NetworkA.h"
@@ -95,6 +97,37 @@ INSTANTIATE_TEST_SUITE_P(
         WinCase{"OldOneStarNowThree", {true, false, false}, 3, {"+1", "+21", "+41"}, 41},
         WinCase{"NoStarLeft", {false, false, false}, 0, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a run killed at any moment of the win screen finds in the store.
+TEST_F(ResultScreensTest, TheWinIsSavedBeforeTheLevelUnlocksAndWhenItIsPaid) {
+  auto stored = [] {
+    game::DataKeeper d;
+    std::string error;
+    EXPECT_TRUE(game::ParseDataKeeper(engine::Settings::GetString("GameData"), d, error)) << error;
+    return d;
+  };
+  for (bool video : {false, true}) {
+    engine::Settings::DeleteAll();
+    WinLevelOne({true, false, false}, 2, 20, 100);
+    // Level 2 is open from here on, and the stars it was won with are already on disk.
+    EXPECT_EQ(engine::Settings::GetInt("LastLevel"), 2);
+    EXPECT_EQ(stored().levelData[0].levelStarts, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(stored().Coin, 100) << "nothing is paid before the player chooses";
+    WatchCount();
+    EXPECT_EQ(win().currentReward, 21);
+    if (video) {
+      Tap(win().buttonAd.get());
+      WatchVideo();
+    } else {
+      Tap(win().buttonNoAd.get());
+    }
+    // Paid and saved before the next level loads.
+    EXPECT_EQ(stored().Coin, video ? 142 : 121);
+    EXPECT_EQ(stored().levelData[0].levelStarts, (std::vector<bool>{true, true, false}));
+    RunSeconds(1.6f);
+    EXPECT_EQ(gm().currentLevel, 2);
+  }
+}
 
 TEST_F(ResultScreensTest, TheDoubleButtonComesFirstAndContinueTwoAndAHalfSecondsLater) {
   WinLevelOne({false, false, false}, 3, 20);
