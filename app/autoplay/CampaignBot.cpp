@@ -1,12 +1,12 @@
 #include "app/autoplay/CampaignBot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/geometric.hpp>
 
+#include "app/autoplay/Grip.h"
 #include "engine/content/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -62,11 +62,6 @@ float Number(const std::string& t) {
   return i == std::string::npos ? 0.0f : static_cast<float>(std::atof(t.c_str() + i));
 }
 
-double WallNow() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 bool IsFight(int state) {
   return state == static_cast<int>(GS::COVER) || state == static_cast<int>(GS::SHOOTING);
 }
@@ -108,20 +103,11 @@ void CampaignBot::PointAt(int level) {
     engine::Settings::SetInt("LastLevel", level);
 }
 
-double CampaignBot::RealtimeFactor() const {
-  if (attachedWall_ < 0) return 0;
-  double wallEnd = finishedWall_ >= 0 ? finishedWall_ : WallNow();
-  double gameEnd = finishedWall_ >= 0 ? finishedGame_ : Time::unscaledTime;
-  double wall = wallEnd - attachedWall_;
-  return wall > 0 ? (gameEnd - attachedGame_) / wall : 0;
-}
+double CampaignBot::RealtimeFactor() const { return clock_.Factor(Time::unscaledTime); }
 
 void CampaignBot::Tick() {
   double now = Time::unscaledTime;
-  if (attachedWall_ < 0) {
-    attachedWall_ = WallNow();
-    attachedGame_ = now;
-  }
+  clock_.Start(now);
   if (done_) return;
   KeepScore();
   if (done_) return;
@@ -139,8 +125,7 @@ void CampaignBot::KeepScore() {
   auto allDone = [this] { return nextLevel_ > config_.lastLevel; };
   auto stop = [this, now] {
     done_ = true;
-    finishedWall_ = WallNow();
-    finishedGame_ = now;
+    clock_.Finish(now);
     if (thumb_.down()) thumb_.Release(now);
     int wins = 0, stars = 0;
     for (const auto& r : records_) {
@@ -661,20 +646,8 @@ bool CampaignBot::InDragZone(const Sight& s, Vec2 p) const {
 
 Vec2 CampaignBot::GripSpot(const Sight& s, Vec2 towards) const {
   Vec2 size = s.screenSize;
-  Vec2 centre{0.66f * size.x, 0.47f * size.y};
-  Vec2 half{0.26f * size.x, 0.35f * size.y};
-  std::vector<Vec2> spots;
-  if (glm::length(towards) > 1) {
-    Vec2 back = -glm::normalize(towards);
-    spots.push_back(centre + back * half * 0.8f);
-    spots.push_back(centre + back * half * 0.4f);
-  }
-  spots.push_back(centre);
-  for (float fx : {-0.5f, 0.5f})
-    for (float fy : {-0.5f, 0.5f}) spots.push_back(centre + Vec2(fx, fy) * half);
-  for (Vec2 p : spots)
-    if (InDragZone(s, p)) return p;
-  return spots.front();
+  return GripSpotIn({0.66f * size.x, 0.47f * size.y}, {0.26f * size.x, 0.35f * size.y}, 0.8f,
+                    towards, [&](Vec2 p) { return InDragZone(s, p); });
 }
 
 }  // namespace app::autoplay

@@ -11,6 +11,7 @@
 #include "app/autoplay/Aimer.h"
 #include "app/autoplay/Eyes.h"
 #include "app/autoplay/Perception.h"
+#include "app/autoplay/RunClock.h"
 #include "app/autoplay/Thumb.h"
 #include "engine/core/Ref.h"
 
@@ -155,8 +156,7 @@ class CampaignBot {
   engine::Ref<game::GameManager> watchedManager_;
   Watch watch_;
   std::vector<LevelRecord> records_;
-  double attachedWall_ = -1, attachedGame_ = 0;
-  double finishedWall_ = -1, finishedGame_ = 0;
+  RunClock clock_;
 
   // Motor state.
   bool tapping_ = false;

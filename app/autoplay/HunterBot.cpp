@@ -1,11 +1,11 @@
 #include "app/autoplay/HunterBot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "app/autoplay/Grip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -36,11 +36,6 @@ constexpr float kCrateHealth = 0.75f;  // below this share of health the crate i
 constexpr double kBoardLook = 1.5;     // seconds on the leaderboard before the run ends
 constexpr double kOverWait = 20;       // on the game-over panel before giving up
 
-double WallNow() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 HunterBot::HunterBot(HunterConfig config)
@@ -61,13 +56,7 @@ void HunterBot::Attach() {
   hook_ = engine::Engine::AddHook(engine::Engine::Phase::FrameEnd, [this] { Tick(); });
 }
 
-double HunterBot::RealtimeFactor() const {
-  if (attachedWall_ < 0) return 0;
-  double wallEnd = finishedWall_ >= 0 ? finishedWall_ : WallNow();
-  double gameEnd = finishedWall_ >= 0 ? finishedGame_ : Time::unscaledTime;
-  double wall = wallEnd - attachedWall_;
-  return wall > 0 ? (gameEnd - attachedGame_) / wall : 0;
-}
+double HunterBot::RealtimeFactor() const { return clock_.Factor(Time::unscaledTime); }
 
 HunterRecord HunterBot::Record() const {
   HunterRecord r = record_;
@@ -96,10 +85,7 @@ HunterRecord HunterBot::Record() const {
 
 void HunterBot::Tick() {
   double now = Time::unscaledTime;
-  if (attachedWall_ < 0) {
-    attachedWall_ = WallNow();
-    attachedGame_ = now;
-  }
+  clock_.Start(now);
   if (done_) return;
   KeepScore(now);
   if (done_) return;
@@ -185,8 +171,7 @@ void HunterBot::Finish(const std::string& note) {
   record_ = Record();
   record_.note = note;
   done_ = true;
-  finishedWall_ = WallNow();
-  finishedGame_ = Time::unscaledTime;
+  clock_.Finish(Time::unscaledTime);
   Release(Time::unscaledTime);
   char line[200];
   std::snprintf(line, sizeof line,
@@ -360,20 +345,8 @@ bool HunterBot::InDragZone(const HunterSight& s, Vec2 p) const {
 
 Vec2 HunterBot::GripSpot(const HunterSight& s, Vec2 towards) const {
   Vec2 size = s.screenSize;
-  Vec2 centre{0.37f * size.x, 0.48f * size.y};
-  Vec2 half{0.23f * size.x, 0.28f * size.y};
-  std::vector<Vec2> spots;
-  if (glm::length(towards) > 1) {
-    Vec2 back = -glm::normalize(towards);
-    spots.push_back(centre + back * half * 0.85f);
-    spots.push_back(centre + back * half * 0.4f);
-  }
-  spots.push_back(centre);
-  for (float fx : {-0.5f, 0.5f})
-    for (float fy : {-0.5f, 0.5f}) spots.push_back(centre + Vec2(fx, fy) * half);
-  for (Vec2 p : spots)
-    if (InDragZone(s, p)) return p;
-  return spots.front();
+  return GripSpotIn({0.37f * size.x, 0.48f * size.y}, {0.23f * size.x, 0.28f * size.y}, 0.85f,
+                    towards, [&](Vec2 p) { return InDragZone(s, p); });
 }
 
 void HunterBot::Play(const HunterSight& s, double now, float dt) {

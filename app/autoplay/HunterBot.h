@@ -11,6 +11,7 @@
 #include "app/autoplay/Aim.h"
 #include "app/autoplay/CampaignBot.h"
 #include "app/autoplay/HunterEyes.h"
+#include "app/autoplay/RunClock.h"
 #include "app/autoplay/Thumb.h"
 #include "engine/core/Ref.h"
 
@@ -105,8 +106,7 @@ class HunterBot {
   double runStartWall_ = -1;  // wall clock of the run's start
   long long runStartFrame_ = 0;
   bool done_ = false;
-  double attachedWall_ = -1, attachedGame_ = 0;
-  double finishedWall_ = -1, finishedGame_ = 0;
+  RunClock clock_;
   double overSince_ = -1;  // game over seen since (bot clock)
   double boardAt_ = -1;    // the leaderboard was tapped at
   bool videoTried_ = false;

@@ -1,11 +1,11 @@
 #include "app/autoplay/IslandBot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
 
+#include "app/autoplay/Grip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -63,11 +63,6 @@ constexpr double kFastAfter = 2;     // seconds with nothing in sight before it 
 constexpr double kStuckCheck = 1.2;  // seconds between progress checks while walking
 constexpr double kSidestep = 1.0;
 constexpr double kVideoWait = 60;  // seconds a revive video may take to lead back into play
-
-double WallNow() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool Shown(const engine::Object* o) { return o && o->activeInHierarchy(); }
 
@@ -146,20 +141,11 @@ void IslandBot::Attach() {
   hook_ = engine::Engine::AddHook(engine::Engine::Phase::FrameEnd, [this] { Tick(); });
 }
 
-double IslandBot::RealtimeFactor() const {
-  if (attachedWall_ < 0) return 0;
-  double wallEnd = finishedWall_ >= 0 ? finishedWall_ : WallNow();
-  double gameEnd = finishedWall_ >= 0 ? finishedGame_ : Time::unscaledTime;
-  double wall = wallEnd - attachedWall_;
-  return wall > 0 ? (gameEnd - attachedGame_) / wall : 0;
-}
+double IslandBot::RealtimeFactor() const { return clock_.Factor(Time::unscaledTime); }
 
 void IslandBot::Tick() {
   double now = Time::unscaledTime;
-  if (attachedWall_ < 0) {
-    attachedWall_ = WallNow();
-    attachedGame_ = now;
-  }
+  clock_.Start(now);
   if (done_) return;
   KeepScore(now);
   if (done_ || !watched_) return;
@@ -183,8 +169,7 @@ void IslandBot::Finish(const std::string& why, double now) {
   if (done_) return;
   done_ = true;
   score_.end = why;
-  finishedWall_ = WallNow();
-  finishedGame_ = now;
+  clock_.Finish(now);
   LetGo(now);
   tap_.Release(now);
   game::IslandGameManager* gm = watched_.get();
@@ -350,7 +335,7 @@ bool IslandBot::Tap(const IslandSight& s, const std::string& role, double now) {
 }
 
 void IslandBot::Decide(const IslandSight& s, double now, float dt) {
-  if (!s.running || s.time < attachedGame_) return;
+  if (!s.running || s.time < clock_.startGame()) return;
   if (s.view.videoShowing) {
     LetGo(now);
     return;
@@ -396,20 +381,8 @@ bool IslandBot::InDragZone(const IslandSight& s, Vec2 p) const {
 
 Vec2 IslandBot::GripSpot(const IslandSight& s, Vec2 towards) const {
   Vec2 size = s.view.screenSize;
-  Vec2 centre{0.46f * size.x, 0.5f * size.y};
-  Vec2 half{0.24f * size.x, 0.26f * size.y};
-  std::vector<Vec2> spots;
-  if (glm::length(towards) > 1) {
-    Vec2 back = -glm::normalize(towards);
-    spots.push_back(centre + back * half * 0.8f);
-    spots.push_back(centre + back * half * 0.4f);
-  }
-  spots.push_back(centre);
-  for (float fx : {-0.5f, 0.5f})
-    for (float fy : {-0.5f, 0.5f}) spots.push_back(centre + Vec2(fx, fy) * half);
-  for (Vec2 p : spots)
-    if (InDragZone(s, p)) return p;
-  return spots.front();
+  return GripSpotIn({0.46f * size.x, 0.5f * size.y}, {0.24f * size.x, 0.26f * size.y}, 0.8f,
+                    towards, [&](Vec2 p) { return InDragZone(s, p); });
 }
 
 void IslandBot::Aboard(const IslandSight& s, double now, float dt) {

@@ -12,6 +12,7 @@
 #include "app/autoplay/CampaignBot.h"
 #include "app/autoplay/Eyes.h"
 #include "app/autoplay/Perception.h"
+#include "app/autoplay/RunClock.h"
 #include "app/autoplay/Thumb.h"
 #include "engine/core/Ref.h"
 
@@ -145,8 +146,8 @@ class IslandBot {
   float lastHealthSeen_ = -1;
   double waitingSince_ = -1;
   bool sceneAsked_ = false;
-  double attachedWall_ = -1, attachedGame_ = 0, runStart_ = 0;
-  double finishedWall_ = -1, finishedGame_ = 0;
+  RunClock clock_;
+  double runStart_ = 0;
 
   // Motor state.
   bool tapping_ = false;
