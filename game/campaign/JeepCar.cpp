@@ -13,6 +13,8 @@
 #include "game/campaign/Player.h"
 #include "game/campaign/Projectile.h"
 #include "game/enemies/BaseHealth.h"
+#include "game/enemies/EnemyCover.h"
+#include "game/enemies/GunnerShot.h"
 #include "game/services/AudioManager.h"
 
 namespace game {
@@ -23,13 +25,6 @@ using State = GameManager::GAME_STATE;
 bool Shooting() {
   GameManager* gm = GameManager::Instance.get();
   return gm && gm->currentGameState == State::SHOOTING;
-}
-
-// Unit vector from a to b, or zero when they (nearly) coincide.
-engine::Vec3 DirectionTo(const engine::Vec3& a, const engine::Vec3& b) {
-  engine::Vec3 d = b - a;
-  float len = glm::length(d);
-  return len > 0.00001f ? d / len : engine::Vec3(0, 0, 0);
 }
 
 }  // namespace
@@ -69,34 +64,27 @@ void JeepCar::ShotDecay() {
   }
 }
 
-bool JeepCar::IsOwn(const engine::Transform* t) const { return t && t->IsChildOf(&transform()); }
-
 void JeepCar::ShootWeapon() {
   GameManager* gm = GameManager::Instance.get();
   GameCamera* cam = gm ? gm->camScript.get() : nullptr;
-  engine::RaycastHit aim;
-  if (cam && firePos &&
-      engine::Physics::Raycast(cam->transform().position(),
-                               glm::normalize(cam->transform().forward()), aim, kShotRange,
-                               shotMask) &&
-      !IsOwn(aim.transform())) {
+  std::optional<GunnerHit> shot;
+  if (cam && firePos)
+    shot = GunnerShot(cam->transform(), firePos->position(), kShotRange, shotMask, transform());
+  if (shot) {
     const engine::Vec3 from = firePos->position();
-    const engine::Vec3 dir = DirectionTo(from, aim.point);
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(from, dir, hit, kShotRange, shotMask) && !IsOwn(hit.transform())) {
-      const engine::Vec3 look = DirectionTo(from, hit.point);
-      const engine::Quat rot =
-          glm::length(look) > 0 ? engine::math::LookRotation(look) : engine::Quat(1, 0, 0, 0);
-      if (bulletObj)
-        if (engine::Object* bullet = engine::Instantiate(bulletObj, from, rot))
-          if (auto* p = bullet->GetComponent<Projectile>()) p->Init(from, hit.point, hit.normal);
-      DamageInfo info;
-      info.location = hit.point;
-      info.direction = dir;
-      info.damage = damage;
-      info.bodyPart = hit.collider;
-      engine::SendMessageUpwards(hit.gameObject(), &IHitCallback::HitCallback, info);
-    }
+    const engine::RaycastHit& hit = shot->hit;
+    const engine::Vec3 look = DirectionTo(from, hit.point);
+    const engine::Quat rot =
+        glm::length(look) > 0 ? engine::math::LookRotation(look) : engine::Quat(1, 0, 0, 0);
+    if (bulletObj)
+      if (engine::Object* bullet = engine::Instantiate(bulletObj, from, rot))
+        if (auto* p = bullet->GetComponent<Projectile>()) p->Init(from, hit.point, hit.normal);
+    DamageInfo info;
+    info.location = hit.point;
+    info.direction = shot->direction;
+    info.damage = damage;
+    info.bodyPart = hit.collider;
+    engine::SendMessageUpwards(hit.gameObject(), &IHitCallback::HitCallback, info);
   }
   if (AudioManager* audio = AudioManager::instance.get();
       audio && static_cast<int>(audio->gunAudio.size()) > kGunSound && audio->gunAudio[kGunSound])

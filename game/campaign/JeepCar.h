@@ -51,7 +51,6 @@ class JeepCar : public engine::Component {
 
  private:
   // Colliders of the vehicle itself (and of whoever rides it) never take the vehicle's shots.
-  bool IsOwn(const engine::Transform* t) const;
   void ShowMuzzle(bool show);
 };
 

@@ -16,6 +16,7 @@
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Projectile.h"
 #include "game/enemies/BaseHealth.h"
+#include "game/enemies/EnemyCover.h"
 #include "game/services/AudioManager.h"
 
 namespace game {
@@ -23,13 +24,6 @@ namespace {
 
 using State = GameManager::GAME_STATE;
 using LevelType = GameLevelData::LevelType;
-
-// Unit vector from a to b, or zero when they (nearly) coincide.
-engine::Vec3 DirectionTo(const engine::Vec3& a, const engine::Vec3& b) {
-  engine::Vec3 d = b - a;
-  float len = glm::length(d);
-  return len > 0.00001f ? d / len : engine::Vec3(0, 0, 0);
-}
 
 }  // namespace
 

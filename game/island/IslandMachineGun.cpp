@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/BaseHealth.h"
 #include "game/enemies/EnemyCover.h"
+#include "game/enemies/GunnerShot.h"
 #include "game/island/IslandGameManager.h"
 #include "game/island/MachineGunBullet.h"
 #include "game/island/PlayerBoat.h"
@@ -65,32 +66,22 @@ void IslandMachineGun::Update() {
   if (PlayerBoat::Instance) PlayerBoat::Instance->Fire();
 }
 
-bool IslandMachineGun::IsOwn(const engine::Transform* t) const {
-  return t && t->IsChildOf(&transform());
-}
-
 void IslandMachineGun::Shoot() {
   engine::Log::Debug("shoot");
   IslandCameraManager* cams = IslandCameraManager::Instance.get();
   engine::Camera* cam = cams ? cams->mainCamera.get() : nullptr;
-  engine::RaycastHit aim;
-  if (cam && firePos &&
-      engine::Physics::Raycast(cam->transform().position(),
-                               glm::normalize(cam->transform().forward()), aim, kShotRange,
-                               shotMask) &&
-      !IsOwn(aim.transform())) {
-    const engine::Vec3 from = firePos->position();
-    const engine::Vec3 d = DirectionTo(from, aim.point);
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(from, d, hit, kShotRange, shotMask) && !IsOwn(hit.transform())) {
-      DrawShot(hit.point, hit.normal);
-      DamageInfo info;
-      info.location = hit.point;
-      info.direction = d;
-      info.damage = damage;
-      info.bodyPart = hit.collider;
-      engine::SendMessageUpwards(hit.gameObject(), &IHitCallback::HitCallback, info);
-    }
+  std::optional<GunnerHit> shot;
+  if (cam && firePos)
+    shot = GunnerShot(cam->transform(), firePos->position(), kShotRange, shotMask, transform());
+  if (shot) {
+    const engine::RaycastHit& hit = shot->hit;
+    DrawShot(hit.point, hit.normal);
+    DamageInfo info;
+    info.location = hit.point;
+    info.direction = shot->direction;
+    info.damage = damage;
+    info.bodyPart = hit.collider;
+    engine::SendMessageUpwards(hit.gameObject(), &IHitCallback::HitCallback, info);
   }
   shotDecay = originalShotDecay;
 }

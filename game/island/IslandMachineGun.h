@@ -44,7 +44,6 @@ class IslandMachineGun : public engine::Component {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
-  bool IsOwn(const engine::Transform* t) const;
   void ShowMuzzle(bool show);
   // The tracer to p, its sound, and the round it costs.
   void DrawShot(const engine::Vec3& p, const engine::Vec3& n);
